@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test: the suite, the suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and each fuzz target for a short fixed time.
+# Installs what is needed, checks the formatting, then builds and runs every test: the suite, the
+# suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and each fuzz target for a
+# short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+
+echo "== formatting"
+# Every tracked source file as clang-format (with the repository's .clang-format) writes it.
+mapfile -t sources < <(git ls-files -- src tools tests bench fuzz | grep -E '\.(cpp|h)$')
+clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== build and test"
 bash scripts/build.sh build-test -DVARNET_WERROR=ON
