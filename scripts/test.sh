@@ -12,6 +12,10 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files -- src tools tests bench fuzz | grep -E '\.(cpp|h)$')
 clang-format --dry-run --Werror "${sources[@]}"
 
+echo "== translations"
+# Every text a user reads has its finished English translation.
+/usr/bin/python3 scripts/translations.py check
+
 echo "== build and test"
 bash scripts/build.sh build-test -DVARNET_WERROR=ON
 (cd build-test && ctest --output-on-failure)

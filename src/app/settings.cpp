@@ -140,3 +140,11 @@ void RemoveRecentFile(const QString& path) {
     files.removeAll(path);
     QSettings(kOrganization, kApplication).setValue("recentFiles", files);
 }
+
+std::optional<TLanguage> StoredLanguage() {
+    return LanguageNamed(QSettings(kOrganization, kApplication).value("language").toString());
+}
+
+void StoreLanguage(TLanguage language) {
+    QSettings(kOrganization, kApplication).setValue("language", LanguageCode(language));
+}

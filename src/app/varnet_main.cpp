@@ -1,6 +1,9 @@
 // The editor: start-up, an optional file to open, the event loop until the document window
 // closes.
+//   varnet [--lang en|ja] [FILE]
 #include "app/docwindow.h"
+#include "app/language.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "base/Stream.h"
 #include "ui/dialogs.h"
@@ -8,8 +11,35 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <cstdio>
+
+namespace {
+// The run's language and the file to open from the command line; --lang chooses the language for
+// this run only, otherwise the menu's last choice holds, and Japanese before any.
+struct TStartArguments {
+    TLanguage Language = StoredLanguage().value_or(TLanguage::Japanese);
+    QString File;
+};
+
+std::optional<TStartArguments> ParseArguments(QStringList arguments) {
+    TStartArguments start;
+    arguments.removeFirst();
+    while (!arguments.isEmpty()) {
+        QString word = arguments.takeFirst();
+        if (word != "--lang" && !word.startsWith("--lang=")) {
+            start.File = word;
+            continue;
+        }
+        const QString code = word == "--lang"
+                                 ? (arguments.isEmpty() ? QString() : arguments.takeFirst())
+                                 : word.mid(7);
+        const std::optional<TLanguage> language = LanguageNamed(code);
+        if (!language) return std::nullopt;
+        start.Language = *language;
+    }
+    return start;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,15 +49,16 @@ int main(int argc, char** argv) {
     // The installed desktop entry and icon (data/) name the program to the desktop.
     QGuiApplication::setDesktopFileName("varnet");
     QApplication::setWindowIcon(QIcon::fromTheme("varnet"));
-    // Qt's own dialog texts (file dialogs, standard buttons) in the editor's language.
-    QTranslator qtTexts;
-    if (qtTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    const std::optional<TStartArguments> start = ParseArguments(QApplication::arguments());
+    if (!start) {
+        std::fputs("usage: varnet [--lang en|ja] [FILE]\n", stderr);
+        return 2;
+    }
+    UseLanguage(start->Language);
     CreateWindows();
     RunGuarded([] { mainform->OfferRecovery(); });
-    const QStringList arguments = QApplication::arguments();
     // A file named on the command line opens as if chosen in the open dialog.
-    if (arguments.size() > 1) RunGuarded([&] { mainform->OpenPath(arguments.at(1)); });
+    if (!start->File.isEmpty()) RunGuarded([&] { mainform->OpenPath(start->File); });
     const int result = QApplication::exec();
     DestroyWindows();
     return result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/docwindow.h"
+#include "app/language.h"
 #include "app/new.h"
 #include "app/startup.h"
 #include "helpers.h"
@@ -204,6 +205,19 @@ protected:
 
     TScriptedDialogs* dialogs = nullptr;
     std::string dir;
+};
+
+// The editor as a run in English starts it: the language chosen before the windows are made.
+class EnglishEditorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        UseLanguage(TLanguage::English);
+        EditorTest::SetUp();
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        UseLanguage(TLanguage::Japanese);
+    }
 };
 
 // A key press as the window system delivers it, shortcuts first.
