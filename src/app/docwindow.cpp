@@ -213,6 +213,7 @@ void Tmainform::CreateMenus() {
     mnLayerView = layer->addAction("透過表示");
     mnLayerView->setCheckable(true);
     ConnectGuarded(mnLayerView, [this] { mnLayerViewClick(); });
+    CreateLanguageMenu();
 }
 
 void Tmainform::CreateGridItems(QMenu* view) {

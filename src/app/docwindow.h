@@ -2,12 +2,14 @@
 // layer area with the mouse, and carries the file commands.
 #pragma once
 
+#include "app/language.h"
 #include "document/Change.h"
 #include "document/PictureCommands.h"
 #include "image/DIB.h"
 #include "ui/paintbox.h"
 #include "ui/toolkeys.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -19,6 +21,8 @@ class QToolButton;
 class TStatusLine;
 
 class Tmainform : public QMainWindow, public TObserver {
+    Q_DECLARE_TR_FUNCTIONS(Tmainform)
+
 public:
     explicit Tmainform(QWidget* parent = nullptr);
     ~Tmainform() override;
@@ -67,6 +71,8 @@ public:
     TStatusLine* StatusLine;
     // The files of RecentFiles, refilled each time it opens.
     QMenu* mnRecent;
+    // The language items (languagemenu.cpp), each in its own language.
+    QAction *acJapanese, *acEnglish;
 
     // Redraws what the change touched and shows what can be undone and redone.
     void Changed(const TChange& change) override;
@@ -169,6 +175,8 @@ private:
     // The view menu's grid items.
     void CreateGridItems(QMenu* view);
     void CreatePreviewItems(QMenu* view);
+    void CreateLanguageMenu();
+    void LanguageItemClick(TLanguage language);
     // Has WriteRecovery run every minute.
     void StartRecoveryTimer();
     // A write of the recovery copy failed and a warning said so; later failures stay silent

@@ -39,3 +39,22 @@ void DestroyWindows() {
     AnimationForm = nullptr;
     TileForm = nullptr;
 }
+
+std::optional<TStartArguments> ParseStartArguments(QStringList arguments) {
+    TStartArguments start{StoredLanguage().value_or(TLanguage::Japanese), {}};
+    arguments.removeFirst();
+    while (!arguments.isEmpty()) {
+        const QString word = arguments.takeFirst();
+        if (word != "--lang" && !word.startsWith("--lang=")) {
+            start.File = word;
+            continue;
+        }
+        const QString code = word != "--lang"      ? word.mid(7)
+                             : arguments.isEmpty() ? QString()
+                                                   : arguments.takeFirst();
+        const std::optional<TLanguage> language = LanguageNamed(code);
+        if (!language) return std::nullopt;
+        start.Language = *language;
+    }
+    return start;
+}

@@ -2,8 +2,6 @@
 // closes.
 //   varnet [--lang en|ja] [FILE]
 #include "app/docwindow.h"
-#include "app/language.h"
-#include "app/settings.h"
 #include "app/startup.h"
 #include "base/Stream.h"
 #include "ui/dialogs.h"
@@ -13,34 +11,6 @@
 #include <QIcon>
 #include <cstdio>
 
-namespace {
-// The run's language and the file to open from the command line; --lang chooses the language for
-// this run only, otherwise the menu's last choice holds, and Japanese before any.
-struct TStartArguments {
-    TLanguage Language = StoredLanguage().value_or(TLanguage::Japanese);
-    QString File;
-};
-
-std::optional<TStartArguments> ParseArguments(QStringList arguments) {
-    TStartArguments start;
-    arguments.removeFirst();
-    while (!arguments.isEmpty()) {
-        QString word = arguments.takeFirst();
-        if (word != "--lang" && !word.startsWith("--lang=")) {
-            start.File = word;
-            continue;
-        }
-        const QString code = word == "--lang"
-                                 ? (arguments.isEmpty() ? QString() : arguments.takeFirst())
-                                 : word.mid(7);
-        const std::optional<TLanguage> language = LanguageNamed(code);
-        if (!language) return std::nullopt;
-        start.Language = *language;
-    }
-    return start;
-}
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Ctrl+C in the terminal during a save must not leave the temporary file beside the target.
@@ -49,7 +19,7 @@ int main(int argc, char** argv) {
     // The installed desktop entry and icon (data/) name the program to the desktop.
     QGuiApplication::setDesktopFileName("varnet");
     QApplication::setWindowIcon(QIcon::fromTheme("varnet"));
-    const std::optional<TStartArguments> start = ParseArguments(QApplication::arguments());
+    const std::optional<TStartArguments> start = ParseStartArguments(QApplication::arguments());
     if (!start) {
         std::fputs("usage: varnet [--lang en|ja] [FILE]\n", stderr);
         return 2;

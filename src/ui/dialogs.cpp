@@ -133,6 +133,13 @@ void TQtDialogs::Warning(const QString& text) {
     ShowWarning(text, Owner());
 }
 
+void TQtDialogs::Inform(const QString& text) {
+    TScreenBox box(QMessageBox::Information, QCoreApplication::translate("Dialogs", "お知らせ"),
+                   text);
+    box.addButton("OK", QMessageBox::AcceptRole);
+    box.exec();
+}
+
 void TQtDialogs::Error(const QString& text) {
     TScreenBox box(QMessageBox::Critical, ApplicationTitle(), text);
     box.addButton("OK", QMessageBox::AcceptRole);

@@ -35,6 +35,8 @@ public:
     virtual void Warning(const QString& text) = 0;
     // The error box of a command that raised an exception.
     virtual void Error(const QString& text) = 0;
+    // A box that tells the user something, with an OK button.
+    virtual void Inform(const QString& text) = 0;
     // A "確認" box with Yes, No and Cancel; dismissing it counts as Cancel.
     virtual TPromptAnswer Confirm(const QString& text) = 0;
     // The chosen path, or nothing when the user cancelled. filter is in Qt's "Name (*.x)" form,
@@ -101,6 +103,7 @@ class TQtDialogs : public TDialogs {
 public:
     void Warning(const QString& text) override;
     void Error(const QString& text) override;
+    void Inform(const QString& text) override;
     TPromptAnswer Confirm(const QString& text) override;
     std::optional<QString> OpenFileName(const QString& filter, const QString& start) override;
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultSuffix,

@@ -30,7 +30,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // test did not expect fails the test and is treated as cancelled.
 class TScriptedDialogs : public TDialogs {
 public:
-    std::vector<QString> Warnings, Errors, Prompts;
+    std::vector<QString> Warnings, Errors, Prompts, Notices;
     std::deque<TPromptAnswer> Answers;
     // A null QString stands for the user cancelling the dialog.
     std::deque<QString> OpenNames, SaveNames;
@@ -44,6 +44,7 @@ public:
     std::deque<std::optional<TPaletteEntry>> ColorAnswers;
 
     void Warning(const QString& text) override { Warnings.push_back(text); }
+    void Inform(const QString& text) override { Notices.push_back(text); }
     void Error(const QString& text) override { Errors.push_back(text); }
     TPromptAnswer Confirm(const QString& text) override {
         Prompts.push_back(text);

@@ -260,6 +260,8 @@ const TCommand kCommands[] = {
     {"anim-backdrop", false, false, 1, [] { ClickShown(AnimationForm->btBackdrop); }},
     {"export-gif", false, false, 1, [] { mainform->acExportGif->trigger(); }},
     {"export-enlarged", false, false, 1, [] { mainform->acExportEnlarged->trigger(); }},
+    {"lang-en", false, false, 1, [] { mainform->acEnglish->trigger(); }},
+    {"lang-ja", false, false, 1, [] { mainform->acJapanese->trigger(); }},
 };
 constexpr size_t kCommandCount = std::size(kCommands);
 constexpr size_t kKeyCount = 24; // the shortcuts (and the timer) lead the table

@@ -6,6 +6,7 @@ const char* const kUsage =
     "usage: varnet-img convert [options] IN OUT\n"
     "       varnet-img info IN\n"
     "       varnet-img --help | --version\n"
+    "--lang en|ja before or after any of these: the language of the messages (default: ja)\n"
     "IN and OUT may be - for standard input and output. The reader follows the signature of IN;\n"
     "the format of OUT is that of its extension or of --format.\n"
     "options of convert, before or after IN and OUT (--name value or --name=value):\n"
@@ -78,18 +79,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg.rfind("--", 0) != 0) throw TUsageError("unknown option " + arg);
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-        if (IsFlag(name)) {
+        const bool takesValue = name == "lang" || TakesValue(name);
+        std::string value;
+        if (takesValue && equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (takesValue && i + 1 < args.size())
+            value = args[++i];
+        else if (takesValue)
+            throw TUsageError("option --" + name + " needs a value");
+        if (name == "lang") {
+            line.Language = value;
+        } else if (IsFlag(name)) {
             if (equals != std::string::npos)
                 throw TUsageError("option --" + name + " takes no value");
             line.Options[name] = "";
-        } else if (!TakesValue(name)) {
+        } else if (!takesValue) {
             throw TUsageError("option --" + name + " is not known");
-        } else if (equals != std::string::npos) {
-            line.Options[name] = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            line.Options[name] = args[++i];
         } else {
-            throw TUsageError("option --" + name + " needs a value");
+            line.Options[name] = value;
         }
     }
     return line;

@@ -11,11 +11,13 @@ struct TCommandLine {
     TOptions Options;               // every option but --help and --version
     bool Help = false;
     bool Version = false;
+    std::string Language; // --lang's value; empty: not given
 };
 
 // Options may stand before, between or after the words, as --name value, --name=value or a bare
 // --name for flags; "--" ends them, and "-" alone is a word (standard input or output). Raises
-// TUsageError for an option no format knows or a value that is missing.
+// TUsageError for an option no format knows or a value that is missing. --help, --version
+// and --lang stand apart from the conversion's options.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

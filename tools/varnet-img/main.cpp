@@ -2,9 +2,11 @@
 //   varnet-img convert [options] IN OUT
 //   varnet-img info IN
 //   varnet-img --help | --version
+//   --lang en|ja with any of them
 // Exit status: 0 done, 1 the files could not be read or written, 2 bad command line.
 #include "cmdline.h"
 #include "formats.h"
+#include "language.h"
 
 #include "base/Exceptions.h"
 #include "base/Stream.h"
@@ -137,6 +139,7 @@ int Info(const TCommandLine& line) {
 
 int Run(const std::vector<std::string>& args) {
     const TCommandLine line = ParseCommandLine(args);
+    if (!line.Language.empty()) UseLanguage(line.Language);
     if (line.Help) {
         std::fputs(kUsage, stdout);
         return 0;
