@@ -3,6 +3,7 @@
 
 #include "formats.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ struct TCommandLine {
     TOptions Options;               // every option but --help and --version
     bool Help = false;
     bool Version = false;
-    std::string Language; // --lang's value; empty: not given
+    std::optional<std::string> Language; // --lang's value
 };
 
 // Options may stand before, between or after the words, as --name value, --name=value or a bare

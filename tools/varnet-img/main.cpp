@@ -139,7 +139,7 @@ int Info(const TCommandLine& line) {
 
 int Run(const std::vector<std::string>& args) {
     const TCommandLine line = ParseCommandLine(args);
-    if (!line.Language.empty()) UseLanguage(line.Language);
+    if (line.Language) UseLanguage(*line.Language);
     if (line.Help) {
         std::fputs(kUsage, stdout);
         return 0;
