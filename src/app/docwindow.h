@@ -19,6 +19,9 @@ class QToolButton;
 class TStatusLine;
 
 class Tmainform : public QMainWindow, public TObserver {
+    // For tr(): the window's texts are translated in the context Tmainform.
+    Q_OBJECT
+
 public:
     explicit Tmainform(QWidget* parent = nullptr);
     ~Tmainform() override;
