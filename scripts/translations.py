@@ -32,17 +32,29 @@ def lupdate(ts):
                     *[str(ROOT / s) for s in SOURCES], "-ts", str(ts)], check=True)
 
 
+def text_of(element):
+    """An element's text; lupdate writes the control characters XML cannot hold (a carriage
+    return, a form feed) as <byte value="xd"/> elements."""
+    parts = [element.text or ""]
+    for child in element:
+        if child.tag == "byte":
+            value = child.get("value")
+            parts.append(chr(int(value[1:], 16) if value.startswith("x") else int(value)))
+        parts.append(child.tail or "")
+    return "".join(parts)
+
+
 def messages(ts):
     for context in ElementTree.parse(ts).getroot().iter("context"):
         name = context.findtext("name")
         for message in context.iter("message"):
-            yield name, message.findtext("source"), message.find("translation")
+            yield name, text_of(message.find("source")), message.find("translation")
 
 
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 JAPANESE = re.compile(r'[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]')
-ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
+ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "f": "\f", '"': '"', "\\": "\\", "'": "'"}
 
 
 def string_literals(text):
@@ -79,9 +91,9 @@ def check():
         if translation is None or translation.get("type") in ("unfinished", "vanished",
                                                                "obsolete"):
             failures.append(f"unfinished translation of {where}")
-        elif not (translation.text or "").strip():
+        elif not text_of(translation).strip():
             failures.append(f"empty translation of {where}")
-        elif sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", translation.text)):
+        elif sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", text_of(translation))):
             failures.append(f"the translation of {where} changes its place holders")
     fixed = set(FIXED.read_text(encoding="utf-8").splitlines()) if FIXED.exists() else set()
     for folder in SOURCES:

@@ -5,6 +5,7 @@
 #include "ui/session.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <unordered_map>
 
@@ -70,7 +71,8 @@ void PasteFromClipboard() {
     if (!Doc().IsOpen()) return;
     const QImage picture = QGuiApplication::clipboard()->image();
     if (picture.isNull()) {
-        Dialogs().Warning("クリップボードに画像がありません。");
+        Dialogs().Warning(
+            QCoreApplication::translate("Clipboard", "クリップボードに画像がありません。"));
         return;
     }
     TDIB block =

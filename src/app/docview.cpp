@@ -25,7 +25,7 @@ int32_t Tmainform::ZoomPixels() const {
 
 int32_t Tmainform::ScreenExtent(int32_t pixels) const {
     const int64_t extent = int64_t(pixels) * ZoomPixels();
-    if (extent > QWIDGETSIZE_MAX) throw EOutOfResources("表示用ビットマップ");
+    if (extent > QWIDGETSIZE_MAX) throw EOutOfResources(tr("表示用ビットマップ").toStdString());
     return static_cast<int32_t>(extent);
 }
 

@@ -46,7 +46,7 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortc
 } // namespace
 
 Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Varnet計画");
+    setWindowTitle(tr("Varnet計画"));
     SetApplicationTitle(windowTitle());
     resize(483, 429);
     setAcceptDrops(true);
@@ -135,10 +135,10 @@ void Tmainform::Changed(const TChange& change) {
 void Tmainform::CreateToolbar() {
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(4, 4, 4, 4);
-    btLayer = AddButton(Panel1, "レイヤ使用");
-    btLupeGrid = AddButton(Panel1, "ルーペグリッド");
-    bt8Dot = AddButton(Panel1, "8ドット");
-    bt1Dot = AddButton(Panel1, "1ドット");
+    btLayer = AddButton(Panel1, tr("レイヤ使用"));
+    btLupeGrid = AddButton(Panel1, tr("ルーペグリッド"));
+    bt8Dot = AddButton(Panel1, tr("8ドット"));
+    bt1Dot = AddButton(Panel1, tr("1ドット"));
     row->addStretch();
     btLupeGrid->setChecked(true);
     auto* snap = new QButtonGroup(Panel1);
@@ -158,27 +158,27 @@ void Tmainform::ShowExportItems() {
 }
 
 void Tmainform::CreateMenus() {
-    QMenu* file = menuBar()->addMenu("ファイル");
-    acNew = AddItem(file, "新規作成(&N)", QKeySequence::New);
+    QMenu* file = menuBar()->addMenu(tr("ファイル"));
+    acNew = AddItem(file, tr("新規作成(&N)"), QKeySequence::New);
     file->addSeparator();
-    asOpen = AddItem(file, "開く(&O)", QKeySequence::Open);
+    asOpen = AddItem(file, tr("開く(&O)"), QKeySequence::Open);
     file->addSeparator();
-    acSave = AddItem(file, "保存(&S)", QKeySequence::Save);
+    acSave = AddItem(file, tr("保存(&S)"), QKeySequence::Save);
     acSaveAs =
-        AddItem(file, "名前を付けて保存(&A)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    acTransparent = file->addAction("透明色を保存する(&T)");
+        AddItem(file, tr("名前を付けて保存(&A)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    acTransparent = file->addAction(tr("透明色を保存する(&T)"));
     acTransparent->setCheckable(true);
     file->addSeparator();
-    acExportGif = file->addAction("GIF で書き出す…");
-    acExportEnlarged = file->addAction("拡大して書き出す…");
+    acExportGif = file->addAction(tr("GIF で書き出す…"));
+    acExportEnlarged = file->addAction(tr("拡大して書き出す…"));
     file->addSeparator();
-    acClose = AddItem(file, "閉じる(&C)", QKeySequence(Qt::CTRL | Qt::Key_W));
+    acClose = AddItem(file, tr("閉じる(&C)"), QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
-    mnRecent = file->addMenu("最近使ったファイル");
+    mnRecent = file->addMenu(tr("最近使ったファイル"));
     connect(mnRecent, &QMenu::aboutToShow, this,
             [this] { RunGuarded([this] { FillRecentMenu(); }); });
     file->addSeparator();
-    acExit = AddItem(file, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    acExit = AddItem(file, tr("終了(&X)"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     ConnectGuarded(acNew, [this] { acNewExecute(); });
     ConnectGuarded(asOpen, [this] { asOpenExecute(); });
     ConnectGuarded(acSave, [this] { SaveDocument(); });
@@ -193,12 +193,14 @@ void Tmainform::CreateMenus() {
     CreateEditMenu();
     CreatePictureMenu();
 
-    QMenu* view = menuBar()->addMenu("表示");
+    QMenu* view = menuBar()->addMenu(tr("表示"));
     auto* zoom = new QActionGroup(this);
     const std::pair<QAction**, std::pair<const char*, int>> items[] = {
-        {&x1, {"等倍", 1}}, {&x2, {"２倍", 2}}, {&x4, {"４倍", 4}}};
+        {&x1, {QT_TRANSLATE_NOOP("Tmainform", "等倍"), 1}},
+        {&x2, {QT_TRANSLATE_NOOP("Tmainform", "２倍"), 2}},
+        {&x4, {QT_TRANSLATE_NOOP("Tmainform", "４倍"), 4}}};
     for (const auto& [item, captionAndTag] : items) {
-        QAction* action = view->addAction(captionAndTag.first);
+        QAction* action = view->addAction(tr(captionAndTag.first));
         action->setCheckable(true);
         action->setData(captionAndTag.second);
         zoom->addAction(action);
@@ -209,8 +211,8 @@ void Tmainform::CreateMenus() {
     CreateGridItems(view);
     CreatePreviewItems(view);
 
-    QMenu* layer = menuBar()->addMenu("レイヤ");
-    mnLayerView = layer->addAction("透過表示");
+    QMenu* layer = menuBar()->addMenu(tr("レイヤ"));
+    mnLayerView = layer->addAction(tr("透過表示"));
     mnLayerView->setCheckable(true);
     ConnectGuarded(mnLayerView, [this] { mnLayerViewClick(); });
     CreateLanguageMenu();
@@ -218,20 +220,20 @@ void Tmainform::CreateMenus() {
 
 void Tmainform::CreateGridItems(QMenu* view) {
     view->addSeparator();
-    acPixelGrid = view->addAction("ピクセルグリッド");
-    acTileGrid = view->addAction("タイルグリッド");
+    acPixelGrid = view->addAction(tr("ピクセルグリッド"));
+    acTileGrid = view->addAction(tr("タイルグリッド"));
     for (QAction* item : {acPixelGrid, acTileGrid}) {
         item->setCheckable(true);
         ConnectGuarded(item, [this] { GridItemClick(); });
     }
-    acTileSize = view->addAction("タイルの大きさ…");
+    acTileSize = view->addAction(tr("タイルの大きさ…"));
     ConnectGuarded(acTileSize, [this] { acTileSizeExecute(); });
 }
 
 void Tmainform::CreatePreviewItems(QMenu* view) {
     view->addSeparator();
-    acAnimation = view->addAction("アニメーション");
-    acTilePreview = view->addAction("タイル表示");
+    acAnimation = view->addAction(tr("アニメーション"));
+    acTilePreview = view->addAction(tr("タイル表示"));
     for (QAction* item : {acAnimation, acTilePreview}) {
         item->setCheckable(true);
         ConnectGuarded(item, [this] { PreviewItemClick(); });
@@ -245,16 +247,16 @@ void Tmainform::PreviewItemClick() {
 
 // Undo and redo answer their keys in every editor window, not only in this one.
 void Tmainform::CreateEditMenu() {
-    QMenu* edit = menuBar()->addMenu("編集");
-    acUndo = AddItem(edit, "元に戻す(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    acRedo = edit->addAction("やり直し(&R)");
+    QMenu* edit = menuBar()->addMenu(tr("編集"));
+    acUndo = AddItem(edit, tr("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    acRedo = edit->addAction(tr("やり直し(&R)"));
     acRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     for (QAction* action : {acUndo, acRedo})
         action->setShortcutContext(Qt::ApplicationShortcut);
     edit->addSeparator();
-    acCopy = AddItem(edit, "コピー(&C)", QKeySequence::Copy);
-    acPaste = AddItem(edit, "貼り付け(&P)", QKeySequence::Paste);
+    acCopy = AddItem(edit, tr("コピー(&C)"), QKeySequence::Copy);
+    acPaste = AddItem(edit, tr("貼り付け(&P)"), QKeySequence::Paste);
     ConnectGuarded(acUndo, [] { Editor().Undo(); });
     ConnectGuarded(acRedo, [] { Editor().Redo(); });
     ConnectGuarded(acCopy, [] { CopyToClipboard(); });
@@ -266,7 +268,9 @@ void Tmainform::CreateEditMenu() {
     edit->addSeparator();
     for (size_t i = 0; i < acBlock.size(); ++i) {
         const TTransform transform = kBlockItems[i].Transform;
-        acBlock[i] = edit->addAction(kBlockItems[i].Caption);
+        // The table's texts are marked in the tool keys' context (ui/toolkeys.h).
+        acBlock[i] =
+            edit->addAction(QCoreApplication::translate("ToolKeys", kBlockItems[i].Caption));
         acBlock[i]->setEnabled(false);
         ConnectGuarded(acBlock[i], [transform] { TransformBlock(Editor(), transform); });
     }
@@ -284,7 +288,8 @@ void Tmainform::FillRecentMenu() {
 void Tmainform::OpenRecent(const QString& path) {
     if (!QFileInfo::exists(path)) {
         RemoveRecentFile(path);
-        Dialogs().Warning("ファイルが見つからないので、最近使ったファイルから外しました: " + path);
+        Dialogs().Warning(
+            tr("ファイルが見つからないので、最近使ったファイルから外しました: %1").arg(path));
         return;
     }
     OpenPath(path);

@@ -9,7 +9,6 @@
 #include "ui/paintbox.h"
 #include "ui/toolkeys.h"
 
-#include <QCoreApplication>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -21,7 +20,8 @@ class QToolButton;
 class TStatusLine;
 
 class Tmainform : public QMainWindow, public TObserver {
-    Q_DECLARE_TR_FUNCTIONS(Tmainform)
+    // For tr(): the window's texts are translated in the context Tmainform.
+    Q_OBJECT
 
 public:
     explicit Tmainform(QWidget* parent = nullptr);

@@ -11,38 +11,64 @@
 #include "ui/dialogs.h"
 #include "ui/session.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
 
 namespace {
-const char* const kOpenFilter = "標準サポートファイル (*.png *.bmp *.gif);;PNGファイル (*.png);;"
-                                "BMPファイル (*.bmp);;GIFファイル (*.gif);;すべてのファイル (*)";
-const char* const kSaveFilter = "PNGファイル (*.png);;BMPファイル (*.bmp);;GIFファイル (*.gif);;"
-                                "すべてのファイル (*)";
-const char* const kGifFilter = "GIFファイル (*.gif)";
-const char* const kUnknownExtension = "対応していない拡張子なので保存できませんでした";
+// The file dialogs' filters: the names are translated, the patterns in parentheses stay.
+const char* const kOpenFilter = QT_TRANSLATE_NOOP(
+    "FileCommands", "標準サポートファイル (*.png *.bmp *.gif);;PNGファイル (*.png);;"
+                    "BMPファイル (*.bmp);;GIFファイル (*.gif);;すべてのファイル (*)");
+const char* const kSaveFilter = QT_TRANSLATE_NOOP(
+    "FileCommands", "PNGファイル (*.png);;BMPファイル (*.bmp);;GIFファイル (*.gif);;"
+                    "すべてのファイル (*)");
+const char* const kGifFilter = QT_TRANSLATE_NOOP("FileCommands", "GIFファイル (*.gif)");
+const char* const kUnknownExtension =
+    QT_TRANSLATE_NOOP("FileCommands", "対応していない拡張子なので保存できませんでした");
 // The line feed and the form feed between the two lines are part of the message.
-const char* const kUnknownFormat = "対応していない形式か、\n\f拡張子が違うので読み込めませんでした";
+const char* const kUnknownFormat = QT_TRANSLATE_NOOP(
+    "FileCommands", "対応していない形式か、\n\f拡張子が違うので読み込めませんでした");
 
-const char* const kOverwriteLossy = "開いたときに読み込めなかった内容は、上書きすると元のファイル"
-                                    "からも失われます。\r\n上書きしますか？";
+const char* const kOverwriteLossy =
+    QT_TRANSLATE_NOOP("FileCommands", "開いたときに読み込めなかった内容は、上書きすると元のファイル"
+                                      "からも失われます。\r\n上書きしますか？");
+
+// A text of this unit marked above, in the run's language.
+QString FileText(const char* text) {
+    return QCoreApplication::translate("FileCommands", text);
+}
 
 // One warning for all that an open left out of the file.
 QString LossWarning(const TReadImage& read) {
     const std::pair<bool TReadImage::*, const char*> losses[] = {
-        {&TReadImage::PartialAlpha, "半透明の色、または二つ以上の透明色（不透明にしました）"},
-        {&TReadImage::AlphaChannel, "アルファチャンネル（透明度を捨てました）"},
-        {&TReadImage::WideSamples, "16ビットの色の精度（8ビットにしました）"},
-        {&TReadImage::Reduced, "色数が256を超えているため、256色に減色しました"},
-        {&TReadImage::KeyLost, "透明色（減色で他の色と混ざるため、不透明にしました）"},
-        {&TReadImage::OtherFrames, "2枚目以降のフレーム（最初のフレームだけを開きました）"},
-        {&TReadImage::FrameTiming, "フレームの表示時間（フレームを横一列に並べて開きました）"},
+        {&TReadImage::PartialAlpha,
+         QT_TRANSLATE_NOOP("FileCommands",
+                           "半透明の色、または二つ以上の透明色（不透明にしました）")},
+        {&TReadImage::AlphaChannel,
+         QT_TRANSLATE_NOOP("FileCommands", "アルファチャンネル（透明度を捨てました）")},
+        {&TReadImage::WideSamples,
+         QT_TRANSLATE_NOOP("FileCommands", "16ビットの色の精度（8ビットにしました）")},
+        {&TReadImage::Reduced,
+         QT_TRANSLATE_NOOP("FileCommands", "色数が256を超えているため、256色に減色しました")},
+        {&TReadImage::KeyLost,
+         QT_TRANSLATE_NOOP("FileCommands", "透明色（減色で他の色と混ざるため、不透明にしました）")},
+        {&TReadImage::OtherFrames,
+         QT_TRANSLATE_NOOP("FileCommands",
+                           "2枚目以降のフレーム（最初のフレームだけを開きました）")},
+        {&TReadImage::FrameTiming,
+         QT_TRANSLATE_NOOP("FileCommands",
+                           "フレームの表示時間（フレームを横一列に並べて開きました）")},
     };
-    QString text = "このファイルの次の内容は読み込めませんでした。";
+    QString text = QCoreApplication::translate("FileCommands",
+                                               "このファイルの次の内容は読み込めませんでした。");
     for (const auto& [lost, line] : losses)
-        if (read.*lost) text += QString("\n・") + line;
-    return text + "\n上書き保存すると、元のファイルからも失われます。";
+        if (read.*lost)
+            text += "\n" + QCoreApplication::translate("FileCommands", "・%1").arg(FileText(line));
+    return text + "\n" +
+           QCoreApplication::translate("FileCommands",
+                                       "上書き保存すると、元のファイルからも失われます。");
 }
 
 // The path as the file system spells it.
@@ -83,7 +109,7 @@ void Tmainform::InstallDocument(std::unique_ptr<TDIB> image, const QString& file
 
 void Tmainform::asOpenExecute() {
     if (!CloseDocument()) return;
-    const std::optional<QString> path = Dialogs().OpenFileName(kOpenFilter, LastFolder());
+    const std::optional<QString> path = Dialogs().OpenFileName(FileText(kOpenFilter), LastFolder());
     if (path) LoadDocument(*path);
 }
 
@@ -96,11 +122,11 @@ void Tmainform::LoadDocument(const QString& path) {
     RememberFolder(path);
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
-        Dialogs().Warning("ファイルがありません(T.T)");
+        Dialogs().Warning(tr("ファイルがありません(T.T)"));
         return;
     }
     if (FormatOfPath(path.toStdString()) == nullptr) {
-        Dialogs().Warning(kUnknownFormat);
+        Dialogs().Warning(FileText(kUnknownFormat));
         return;
     }
     TReadImage read = ReadDocumentImage(LocalPath(path));
@@ -133,7 +159,7 @@ bool Tmainform::SaveDocumentAs() {
     if (!Doc().IsOpen()) return false;
     // The document's own file, so that saving a changed copy beside it takes one edit.
     const QString start = FileName().isEmpty() ? LastFolder() : FileName();
-    const std::optional<QString> path = Dialogs().SaveFileName(kSaveFilter, "png", start);
+    const std::optional<QString> path = Dialogs().SaveFileName(FileText(kSaveFilter), "png", start);
     if (!path) return false;
     RememberFolder(*path);
     return WriteDocument(*path);
@@ -155,13 +181,14 @@ bool Tmainform::WriteDocument(const QString& path) {
     // Compared as files, so that another spelling of the same path asks too.
     const QString lossy = QString::fromStdString(Doc().LossyFile);
     const bool overLossy = !lossy.isEmpty() && QFileInfo(path) == QFileInfo(lossy);
-    if (overLossy && Dialogs().Confirm(kOverwriteLossy) != TPromptAnswer::Yes) return false;
+    if (overLossy && Dialogs().Confirm(FileText(kOverwriteLossy)) != TPromptAnswer::Yes)
+        return false;
     if (WriteImageFile(path, WritableCopy(*Doc().DocImage()))) {
         if (overLossy) Doc().LossyFile.clear();
         AddRecentFile(path);
         return true;
     }
-    Dialogs().Warning(kUnknownExtension);
+    Dialogs().Warning(FileText(kUnknownExtension));
     return false;
 }
 
@@ -178,7 +205,7 @@ bool Tmainform::CloseDocument() {
     Editor().EndPressInProgress();
     if (!Doc().IsOpen()) return true;
     if (!Doc().Saved()) {
-        switch (Dialogs().Confirm("データが保存されていません。\r\n保存しますか？")) {
+        switch (Dialogs().Confirm(tr("データが保存されていません。\r\n保存しますか？"))) {
         case TPromptAnswer::Cancel:
             return false;
         // A save that wrote nothing keeps the document: the user asked to keep this picture.
@@ -197,12 +224,13 @@ bool Tmainform::CloseDocument() {
 
 void Tmainform::acExportGifExecute() {
     if (!Doc().IsOpen()) return;
-    const std::optional<QString> path = Dialogs().SaveFileName(kGifFilter, "gif", LastFolder());
+    const std::optional<QString> path =
+        Dialogs().SaveFileName(FileText(kGifFilter), "gif", LastFolder());
     if (!path) return;
     RememberFolder(*path);
     if (const TImageFormat* format = FormatOfPath(path->toStdString());
         format == nullptr || !HoldsFrames(*format)) {
-        Dialogs().Warning(kUnknownExtension);
+        Dialogs().Warning(FileText(kUnknownExtension));
         return;
     }
     const TDIB sheet = WritableCopy(*Doc().DocImage());
@@ -219,12 +247,13 @@ void Tmainform::acExportEnlargedExecute() {
     const std::optional<int32_t> scale = Dialogs().AskExportScale(ExportScale);
     if (!scale) return;
     ExportScale = *scale;
-    const std::optional<QString> path = Dialogs().SaveFileName(kSaveFilter, "png", LastFolder());
+    const std::optional<QString> path =
+        Dialogs().SaveFileName(FileText(kSaveFilter), "png", LastFolder());
     if (!path) return;
     RememberFolder(*path);
     const TImageFormat* format = FormatOfPath(path->toStdString());
     if (format == nullptr) {
-        Dialogs().Warning(kUnknownExtension);
+        Dialogs().Warning(FileText(kUnknownExtension));
         return;
     }
     const TDIB enlarged = Enlarged(WritableCopy(*Doc().DocImage()), *scale);

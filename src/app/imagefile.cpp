@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/Stream.h"
+#include "base/Translate.h"
 #include "document/Document.h"
 #include "formats/FrameRead.h"
 #include "image/BlockCopy.h"
@@ -63,10 +64,13 @@ void WriteDocumentImage(const std::string& path, const TImageFormat& format, con
 
 void ExportImageFile(const std::string& path, const TDIB& image,
                      const std::function<void(TStream&)>& save) {
+    // The path is the file system's bytes, so the message is made as the core makes its own:
+    // with Translate and Fill, which put it in unchanged.
     const auto naming = [&path](const std::string& reason) {
         return reason.find(path) != std::string::npos
                    ? reason
-                   : path + " に書き出せませんでした（" + reason + "）";
+                   : Fill(Translate("ImageFile", "%1 に書き出せませんでした（%2）"),
+                          {path, reason});
     };
     try {
         WriteImageFile(path, image, save);

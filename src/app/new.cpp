@@ -18,19 +18,19 @@ void TQtDialogs::RunNewForm() {
 }
 
 TNewForm::TNewForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("新規作成");
+    setWindowTitle(tr("新規作成"));
     auto* grid = new QGridLayout(this);
     XEdit = new QLineEdit("256", this);
     YEdit = new QLineEdit("256", this);
-    grid->addWidget(new QLabel("幅", this), 0, 0);
+    grid->addWidget(new QLabel(tr("幅"), this), 0, 0);
     grid->addWidget(XEdit, 0, 1);
     grid->addWidget(new QLabel("pixel", this), 0, 2);
-    grid->addWidget(new QLabel("高さ", this), 1, 0);
+    grid->addWidget(new QLabel(tr("高さ"), this), 1, 0);
     grid->addWidget(YEdit, 1, 1);
     grid->addWidget(new QLabel("pixel", this), 1, 2);
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton("作成", this);
-    Button2 = new QPushButton("キャンセル", this);
+    Button1 = new QPushButton(tr("作成"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button1->setDefault(true);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
@@ -45,7 +45,7 @@ void TNewForm::Button1Click() {
     const int32_t width = XEdit->text().toInt();
     const int32_t height = YEdit->text().toInt();
     if (width <= 0 || height <= 0) {
-        Dialogs().Warning("0サイズの画像は作れません");
+        Dialogs().Warning(tr("0サイズの画像は作れません"));
         return;
     }
     if (!mainform->CloseDocument()) return;

@@ -8,6 +8,9 @@ class QLineEdit;
 class QPushButton;
 
 class TNewForm : public QDialog {
+    // For tr(): the dialog's texts are translated in the context TNewForm.
+    Q_OBJECT
+
 public:
     explicit TNewForm(QWidget* parent);
 

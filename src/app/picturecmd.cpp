@@ -10,30 +10,32 @@
 
 namespace {
 // The transforms' captions, by TTransform.
-const char* const kTransformCaptions[] = {"左右反転", "上下反転", "右に90度回転", "左に90度回転",
-                                          "180度回転"};
+const char* const kTransformCaptions[] = {
+    QT_TRANSLATE_NOOP("Tmainform", "左右反転"), QT_TRANSLATE_NOOP("Tmainform", "上下反転"),
+    QT_TRANSLATE_NOOP("Tmainform", "右に90度回転"), QT_TRANSLATE_NOOP("Tmainform", "左に90度回転"),
+    QT_TRANSLATE_NOOP("Tmainform", "180度回転")};
 } // namespace
 
 void Tmainform::CreatePictureMenu() {
-    QMenu* picture = menuBar()->addMenu("画像");
+    QMenu* picture = menuBar()->addMenu(tr("画像"));
     for (size_t i = 0; i < acTransform.size(); ++i) {
         const auto transform = TTransform(i);
-        acTransform[i] = picture->addAction(kTransformCaptions[i]);
+        acTransform[i] = picture->addAction(tr(kTransformCaptions[i]));
         ConnectGuarded(acTransform[i], [this, transform] {
             ChangePictureCommand(TransformChange(Doc(), transform));
         });
     }
     picture->addSeparator();
-    acCanvasSize = picture->addAction("キャンバスサイズ…");
+    acCanvasSize = picture->addAction(tr("キャンバスサイズ…"));
     ConnectGuarded(acCanvasSize, [this] { acCanvasSizeExecute(); });
-    acCrop = picture->addAction("選択範囲で切り抜き");
+    acCrop = picture->addAction(tr("選択範囲で切り抜き"));
     ConnectGuarded(acCrop, [this] {
         if (Doc().Selecting()) ChangePictureCommand(CropChange(Doc()));
     });
-    mnEnlarge = picture->addMenu("拡大");
+    mnEnlarge = picture->addMenu(tr("拡大"));
     for (size_t i = 0; i < acEnlarge.size(); ++i) {
         const auto factor = int32_t(i + 2);
-        acEnlarge[i] = mnEnlarge->addAction(QString("%1倍").arg(factor));
+        acEnlarge[i] = mnEnlarge->addAction(tr("%1倍").arg(factor));
         ConnectGuarded(acEnlarge[i],
                        [this, factor] { ChangePictureCommand(EnlargeChange(Doc(), factor)); });
     }
@@ -56,9 +58,8 @@ void Tmainform::ShowTransformItems() {
 void Tmainform::ChangePictureCommand(const TPictureChange& change) {
     if (!CanChangePicture(Editor())) return;
     if (!ChangeFits(change)) {
-        Dialogs().Warning(QString("%1×%2 ピクセルの画像は大きすぎて作れません")
-                              .arg(change.Width)
-                              .arg(change.Height));
+        Dialogs().Warning(tr("%1×%2 ピクセルの画像は大きすぎて作れません")
+                              .arg(QString::number(change.Width), QString::number(change.Height)));
         return;
     }
     // As for a new picture: one too large for any display bitmap is refused before it replaces

@@ -83,11 +83,14 @@ void RemoveCopy(const QString& copy) {
 
 // The offer names the work and when its copy was last written.
 QString OfferText(const QString& copy, const TRecoveryNote& note) {
-    const QString file = note.FileName.isEmpty() ? QString("（名前のない新しい画像）")
-                                                 : QDir::toNativeSeparators(note.FileName);
+    const QString file = note.FileName.isEmpty()
+                             ? QCoreApplication::translate("Recovery", "（名前のない新しい画像）")
+                             : QDir::toNativeSeparators(note.FileName);
     const QString written = QFileInfo(copy).lastModified().toString("yyyy-MM-dd HH:mm");
-    return "前回保存されなかったデータがあります。\r\n復元しますか？\r\nファイル：" + file +
-           "\r\n記録日時：" + written;
+    return QCoreApplication::translate("Recovery",
+                                       "前回保存されなかったデータがあります。\r\n復元しますか？"
+                                       "\r\nファイル：%1\r\n記録日時：%2")
+        .arg(file, written);
 }
 
 // The newest copy left by an editor that is gone; empty when there is none.
@@ -132,8 +135,8 @@ void Tmainform::WriteRecovery() {
         // timer keeps trying silently.
         if (!RecoveryFailureShown)
             Dialogs().Warning(
-                QString("復元用のデータをフォルダ %1 に書き込めません。\n%2\n"
-                        "書き込めるようになるまで、知らせずに試し続けます。")
+                tr("復元用のデータをフォルダ %1 に書き込めません。\n%2\n"
+                   "書き込めるようになるまで、知らせずに試し続けます。")
                     .arg(QDir::toNativeSeparators(RecoveryFolder()), CaughtMessage()));
         RecoveryFailureShown = true;
         return;
@@ -151,7 +154,7 @@ void Tmainform::OfferRecovery() {
         return;
     case TPromptAnswer::No:
         // The copy is all that is left of that work: removed only when the user says so twice.
-        if (Dialogs().Confirm("復元しないデータを削除しますか？") == TPromptAnswer::Yes)
+        if (Dialogs().Confirm(tr("復元しないデータを削除しますか？")) == TPromptAnswer::Yes)
             RemoveCopy(orphan);
         return;
     case TPromptAnswer::Yes:

@@ -2,6 +2,7 @@
 
 #include "ui/session.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -10,8 +11,13 @@
 #include <cstdlib>
 
 namespace {
-QString Size(const char* caption, int32_t width, int32_t height) {
-    return QString("%1 %2×%3").arg(caption).arg(width).arg(height);
+QString Text(const char* text) {
+    return QCoreApplication::translate("StatusLine", text);
+}
+
+// A size field: its text names what is being made and holds %1×%2.
+QString Size(const char* text, int32_t width, int32_t height) {
+    return Text(text).arg(QString::number(width), QString::number(height));
 }
 
 // The pixel under the pointer with its index and colour; empty while the pointer is over no
@@ -36,29 +42,36 @@ QString PointerPart(const TEditor& editor) {
 // The size of what is being made: the shape dragged out, else the selection or floating block.
 QString SizePart(const TEditor& editor) {
     if (const std::optional<TShapeDrag>& drag = editor.ShapeDrag())
-        return Size("図形", std::abs(drag->X1 - drag->X0) + 1, std::abs(drag->Y1 - drag->Y0) + 1);
+        return Size(QT_TRANSLATE_NOOP("StatusLine", "図形 %1×%2"),
+                    std::abs(drag->X1 - drag->X0) + 1, std::abs(drag->Y1 - drag->Y0) + 1);
     const TSelectionBox& sel = editor.Doc.Sel();
-    if (editor.Doc.Selecting()) return Size("選択", sel.Width, sel.Height);
-    if (editor.Doc.Floating()) return Size("移動", sel.Width, sel.Height);
+    if (editor.Doc.Selecting())
+        return Size(QT_TRANSLATE_NOOP("StatusLine", "選択 %1×%2"), sel.Width, sel.Height);
+    if (editor.Doc.Floating())
+        return Size(QT_TRANSLATE_NOOP("StatusLine", "移動 %1×%2"), sel.Width, sel.Height);
     return {};
 }
 } // namespace
 
 QStringList PictureFields(const TEditor& editor) {
     if (!editor.Doc.IsOpen()) return {};
-    QStringList fields = {PointerPart(editor), SizePart(editor),
-                          QString("描画 %1").arg(editor.DrawIndex()),
-                          QString("透明 %1").arg(editor.Doc.TransparentIndex())};
+    QStringList fields = {
+        PointerPart(editor), SizePart(editor),
+        QCoreApplication::translate("StatusLine", "描画 %1").arg(editor.DrawIndex()),
+        QCoreApplication::translate("StatusLine", "透明 %1").arg(editor.Doc.TransparentIndex())};
     fields.removeAll(QString());
     return fields;
 }
 
 QString ViewStatus(const TEditor& editor, int32_t docZoom) {
     const TDocument& doc = editor.Doc;
-    QString text = QString("表示 %1倍  ルーペ %2倍").arg(docZoom).arg(editor.LupePower());
+    QString text = QCoreApplication::translate("StatusLine", "表示 %1倍  ルーペ %2倍")
+                       .arg(QString::number(docZoom), QString::number(editor.LupePower()));
     if (!doc.IsOpen()) return text;
     const QString name = QFileInfo(QString::fromStdString(doc.FileName)).fileName();
-    return text + "  " + (name.isEmpty() ? QString("無題") : name) + (doc.Saved() ? "" : " *");
+    return text + "  " +
+           (name.isEmpty() ? QCoreApplication::translate("StatusLine", "無題") : name) +
+           (doc.Saved() ? "" : " *");
 }
 
 namespace {
