@@ -4,6 +4,7 @@
 
 #include "document/Editor.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <cstdint>
 
@@ -15,6 +16,8 @@ class QVBoxLayout;
 void AddOkAndCancel(QDialog& dialog, QBoxLayout& layout);
 
 class TSizeDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TSizeDialog)
+
 public:
     TSizeDialog(const QString& caption, TPixelSize current, int32_t most);
 
