@@ -53,7 +53,7 @@ Open only the first frame, or open all the frames side by side as one image.</tr
     </message>
 </context>
 <context>
-    <name>PaletteFile</name>
+    <name>PaletteFileMenu</name>
     <message>
         <source>パレットファイル (*.gpl *.pal *.act *.png *.bmp);;GIMPパレット (*.gpl);;JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act);;画像ファイル (*.png *.bmp);;すべてのファイル (*)</source>
         <translation>Palette Files (*.gpl *.pal *.act *.png *.bmp);;GIMP Palette (*.gpl);;JASC-PAL Palette (*.pal);;Adobe Color Table (*.act);;Image Files (*.png *.bmp);;All Files (*)</translation>

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -97,6 +98,13 @@ QStringList LabelCaptions(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>())
         captions << label->text();
     return captions;
+}
+
+// Closing the document window in an earlier test ends the application's loop, and once ended
+// every modal loop returns at once; a whole run of the loop, ended again, lets them run.
+void LetModalLoopsRun() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // Every item of expected is among texts.
@@ -250,6 +258,7 @@ TEST_F(EnglishEditorTest, TheColourDialogIsEnglish) {
 // Each size dialog as the user meets it: its title, its rows and its buttons English, and its
 // Cancel button still cancels.
 TEST_F(EnglishEditorTest, TheSizeDialogsAreEnglish) {
+    LetModalLoopsRun();
     const struct {
         const char* title;
         QStringList labels;
@@ -294,6 +303,7 @@ TEST_F(EnglishEditorTest, TheSizeDialogsAreEnglish) {
 // The message boxes: their titles, their buttons with their accelerators, the question's text
 // with its count, and the backdrop's colour dialog title.
 TEST_F(EnglishEditorTest, TheMessageBoxesAreEnglish) {
+    LetModalLoopsRun();
     const struct {
         const char *title, *text;
         QStringList buttons;
