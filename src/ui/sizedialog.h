@@ -12,7 +12,7 @@ class QBoxLayout;
 class QSpinBox;
 class QVBoxLayout;
 
-// OK (the default button) and キャンセル at the end of layout, accepting and rejecting dialog.
+// OK (the default button) and Cancel at the end of layout, accepting and rejecting dialog.
 void AddOkAndCancel(QDialog& dialog, QBoxLayout& layout);
 
 class TSizeDialog : public QDialog {

@@ -12,7 +12,6 @@
 #include "window_system.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
