@@ -14,6 +14,54 @@
         <source>お知らせ</source>
         <translation>Information</translation>
     </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>フォルダがありません
+%1</source>
+        <translation>The folder does not exist.
+%1</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>このファイルには %1 枚のフレームがあります。
+最初のフレームだけを開くか、すべてのフレームを横一列に並べた一枚の画像として開くかを選んでください。</source>
+        <translation>This file holds %1 frames.
+Open only the first frame, or open all the frames side by side as one image.</translation>
+    </message>
+    <message>
+        <source>最初のフレーム(&amp;F)</source>
+        <translation>&amp;First Frame</translation>
+    </message>
+    <message>
+        <source>すべてのフレーム(&amp;A)</source>
+        <translation>&amp;All Frames</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>Background Color</translation>
+    </message>
+    <message>
+        <source>タイルの大きさ</source>
+        <translation>Tile Size</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -47,7 +95,7 @@ Save over it?</translation>
     </message>
     <message>
         <source>半透明の色、または二つ以上の透明色（不透明にしました）</source>
-        <translation>Semi-transparent colours, or more than one transparent colour (made opaque)</translation>
+        <translation>Semi-transparent colors, or more than one transparent color (made opaque)</translation>
     </message>
     <message>
         <source>アルファチャンネル（透明度を捨てました）</source>
@@ -55,15 +103,15 @@ Save over it?</translation>
     </message>
     <message>
         <source>16ビットの色の精度（8ビットにしました）</source>
-        <translation>16-bit colour precision (reduced to 8 bits)</translation>
+        <translation>16-bit color precision (reduced to 8 bits)</translation>
     </message>
     <message>
         <source>色数が256を超えているため、256色に減色しました</source>
-        <translation>More than 256 colours (reduced to 256 colours)</translation>
+        <translation>More than 256 colors (reduced to 256 colors)</translation>
     </message>
     <message>
         <source>透明色（減色で他の色と混ざるため、不透明にしました）</source>
-        <translation>The transparent colour (made opaque, as reducing the colours merged it with others)</translation>
+        <translation>The transparent color (made opaque, as reducing the colors merged it with others)</translation>
     </message>
     <message>
         <source>2枚目以降のフレーム（最初のフレームだけを開きました）</source>
@@ -94,6 +142,25 @@ Save over it?</translation>
     </message>
 </context>
 <context>
+    <name>PaletteFileMenu</name>
+    <message>
+        <source>パレットファイル (*.gpl *.pal *.act *.png *.bmp);;GIMPパレット (*.gpl);;JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act);;画像ファイル (*.png *.bmp);;すべてのファイル (*)</source>
+        <translation>Palette Files (*.gpl *.pal *.act *.png *.bmp);;GIMP Palette (*.gpl);;JASC-PAL Palette (*.pal);;Adobe Color Table (*.act);;Image Files (*.png *.bmp);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>GIMPパレット (*.gpl);;JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act)</source>
+        <translation>GIMP Palette (*.gpl);;JASC-PAL Palette (*.pal);;Adobe Color Table (*.act)</translation>
+    </message>
+    <message>
+        <source>パレットを読み込めません</source>
+        <translation>Cannot load a palette</translation>
+    </message>
+    <message>
+        <source>対応していない拡張子なので保存できませんでした</source>
+        <translation>The palette was not saved: its extension is not a supported one.</translation>
+    </message>
+</context>
+<context>
     <name>Recovery</name>
     <message>
         <source>（名前のない新しい画像）</source>
@@ -108,6 +175,13 @@ Save over it?</translation>
 Restore it?<byte value="xd"/>
 File: %1<byte value="xd"/>
 Recorded: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SizeDialog</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -142,6 +216,162 @@ Recorded: %2</translation>
     </message>
 </context>
 <context>
+    <name>TAnimationForm</name>
+    <message>
+        <source>アニメーション</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>前のフレーム</source>
+        <translation>Previous Frame</translation>
+    </message>
+    <message>
+        <source>次のフレーム</source>
+        <translation>Next Frame</translation>
+    </message>
+    <message>
+        <source>フレーム数</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>速さ</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>倍率</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>倍</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>市松模様</source>
+        <translation>Checkerboard</translation>
+    </message>
+    <message>
+        <source>透明色を市松模様で表示する (外すと背景色)</source>
+        <translation>Show the transparent color as a checkerboard (unchecked: the background color)</translation>
+    </message>
+    <message>
+        <source>背景色…</source>
+        <translation>Background Color…</translation>
+    </message>
+    <message>
+        <source>フレーム %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>TCanvasDialog</name>
+    <message>
+        <source>キャンバスサイズ</source>
+        <translation>Canvas Size</translation>
+    </message>
+    <message>
+        <source>基準位置</source>
+        <translation>Anchor</translation>
+    </message>
+</context>
+<context>
+    <name>TColorDialog</name>
+    <message>
+        <source>色の編集</source>
+        <translation>Edit Color</translation>
+    </message>
+    <message>
+        <source>パレット番号 %1</source>
+        <translation>Palette entry %1</translation>
+    </message>
+    <message>
+        <source>元の色</source>
+        <translation>Old Color</translation>
+    </message>
+    <message>
+        <source>新しい色</source>
+        <translation>New Color</translation>
+    </message>
+    <message>
+        <source>16進</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>#RRGGBB の形で入力してください</source>
+        <translation>Enter the color as #RRGGBB.</translation>
+    </message>
+</context>
+<context>
+    <name>TLupeForm</name>
+    <message>
+        <source>ルーペ</source>
+        <translation>Magnifier</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>等倍</source>
+        <translation>1×</translation>
+    </message>
+    <message>
+        <source>二倍</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>四倍</source>
+        <translation>4×</translation>
+    </message>
+    <message>
+        <source>六倍</source>
+        <translation>6×</translation>
+    </message>
+    <message>
+        <source>八倍</source>
+        <translation>8×</translation>
+    </message>
+    <message>
+        <source>十倍</source>
+        <translation>10×</translation>
+    </message>
+    <message>
+        <source>十二倍</source>
+        <translation>12×</translation>
+    </message>
+    <message>
+        <source>十四倍</source>
+        <translation>14×</translation>
+    </message>
+    <message>
+        <source>グリッド</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>グリッド無し</source>
+        <translation>No Grid</translation>
+    </message>
+    <message>
+        <source>グリッド有り</source>
+        <translation>Pixel Grid</translation>
+    </message>
+    <message>
+        <source>特殊グリッド</source>
+        <translation>Outline Grid</translation>
+    </message>
+</context>
+<context>
     <name>TNewForm</name>
     <message>
         <source>新規作成</source>
@@ -166,6 +396,39 @@ Recorded: %2</translation>
     <message>
         <source>0サイズの画像は作れません</source>
         <translation>An image cannot be made with a size of 0.</translation>
+    </message>
+</context>
+<context>
+    <name>TScaleDialog</name>
+    <message>
+        <source>拡大して書き出す</source>
+        <translation>Export Enlarged</translation>
+    </message>
+    <message>
+        <source>倍率</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>倍</source>
+        <translation>×</translation>
+    </message>
+</context>
+<context>
+    <name>TSizeDialog</name>
+    <message>
+        <source>幅</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高さ</source>
+        <translation>Height</translation>
+    </message>
+</context>
+<context>
+    <name>TTileForm</name>
+    <message>
+        <source>タイル表示</source>
+        <translation>Tile Preview</translation>
     </message>
 </context>
 <context>
@@ -228,7 +491,7 @@ Recorded: %2</translation>
     </message>
     <message>
         <source>透明色を保存する(&amp;T)</source>
-        <translation>Save &amp;Transparent Colour</translation>
+        <translation>Save &amp;Transparent Color</translation>
     </message>
     <message>
         <source>GIF で書き出す…</source>
@@ -383,6 +646,207 @@ The editor will keep trying without telling you until it can.</translation>
     <message>
         <source>復元しないデータを削除しますか？</source>
         <translation>Delete the work that was not restored?</translation>
+    </message>
+</context>
+<context>
+    <name>ToolKeys</name>
+    <message>
+        <source>ペン (B)</source>
+        <translation>Pen (B)</translation>
+    </message>
+    <message>
+        <source>塗りつぶし (G)</source>
+        <translation>Fill (G)</translation>
+    </message>
+    <message>
+        <source>範囲 (M)</source>
+        <translation>Selection (M)</translation>
+    </message>
+    <message>
+        <source>直線 (L)</source>
+        <translation>Line (L)</translation>
+    </message>
+    <message>
+        <source>四角形 (U)</source>
+        <translation>Rectangle (U)</translation>
+    </message>
+    <message>
+        <source>塗りつぶし四角形 (Shift+U)</source>
+        <translation>Filled Rectangle (Shift+U)</translation>
+    </message>
+    <message>
+        <source>楕円 (O)</source>
+        <translation>Ellipse (O)</translation>
+    </message>
+    <message>
+        <source>塗りつぶし楕円 (Shift+O)</source>
+        <translation>Filled Ellipse (Shift+O)</translation>
+    </message>
+    <message>
+        <source>ブロックを左右反転	X</source>
+        <translation>Flip Block Horizontally	X</translation>
+    </message>
+    <message>
+        <source>ブロックを上下反転	Y</source>
+        <translation>Flip Block Vertically	Y</translation>
+    </message>
+    <message>
+        <source>ブロックを右に90度回転	R</source>
+        <translation>Rotate Block 90° Clockwise	R</translation>
+    </message>
+    <message>
+        <source>ブロックを左に90度回転	Shift+R</source>
+        <translation>Rotate Block 90° Counterclockwise	Shift+R</translation>
+    </message>
+</context>
+<context>
+    <name>Tpalletform</name>
+    <message>
+        <source>グラデーション</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>色相で並べ替え</source>
+        <translation>Sort by Hue</translation>
+    </message>
+    <message>
+        <source>明るさで並べ替え</source>
+        <translation>Sort by Brightness</translation>
+    </message>
+    <message>
+        <source>使用回数で並べ替え</source>
+        <translation>Sort by Usage</translation>
+    </message>
+    <message>
+        <source>透明色を動かさない</source>
+        <translation>Keep Transparent Color in Place</translation>
+    </message>
+    <message>
+        <source>未使用の色を選択</source>
+        <translation>Select Unused Colors</translation>
+    </message>
+    <message>
+        <source>重複する色をまとめる</source>
+        <translation>Merge Duplicate Colors</translation>
+    </message>
+    <message>
+        <source>色を入れ替えられません</source>
+        <translation>Cannot swap colors</translation>
+    </message>
+    <message>
+        <source>色を移動できません</source>
+        <translation>Cannot move colors</translation>
+    </message>
+    <message>
+        <source>グラデーションを作れません</source>
+        <translation>Cannot make a gradient</translation>
+    </message>
+    <message>
+        <source>グラデーションの両端の色を Shift+クリックで選んでください</source>
+        <translation>Shift+click the colors at both ends of the gradient first.</translation>
+    </message>
+    <message>
+        <source>並べ替えられません</source>
+        <translation>Cannot sort the palette</translation>
+    </message>
+    <message>
+        <source>未使用の色: %1</source>
+        <translation>Unused colors: %1</translation>
+    </message>
+    <message>
+        <source>重複する色をまとめられません</source>
+        <translation>Cannot merge duplicate colors</translation>
+    </message>
+    <message>
+        <source>まとめた色: %1</source>
+        <translation>Merged colors: %1</translation>
+    </message>
+    <message>
+        <source>#%1: %2 ピクセル</source>
+        <translation>#%1: %2 pixels</translation>
+    </message>
+    <message>
+        <source>パレット</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>パレットファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>パレット読み込み</source>
+        <translation>Load Palette</translation>
+    </message>
+    <message>
+        <source>パレット読み込み (近い色に置き換え)…</source>
+        <translation>Load Palette (Remap to Nearest Colors)…</translation>
+    </message>
+    <message>
+        <source>パレット保存</source>
+        <translation>Save Palette</translation>
+    </message>
+    <message>
+        <source>パレット編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>パレットを変更しない</source>
+        <translation>Lock Palette</translation>
+    </message>
+    <message>
+        <source>色の編集…</source>
+        <translation>Edit Color…</translation>
+    </message>
+    <message>
+        <source>精度を15Bitに切り捨てる</source>
+        <translation>Reduce to 15-Bit Color</translation>
+    </message>
+    <message>
+        <source>選択色と透明色を入れ替える</source>
+        <translation>Swap Selected and Transparent Colors</translation>
+    </message>
+    <message>
+        <source>「パレットを変更しない」が選ばれているので、%1</source>
+        <translation>%1 while “Lock Palette” is checked.</translation>
+    </message>
+    <message>
+        <source>色を変更できません</source>
+        <translation>Cannot change the color</translation>
+    </message>
+    <message>
+        <source>精度を切り捨てられません</source>
+        <translation>Cannot reduce the color depth</translation>
+    </message>
+</context>
+<context>
+    <name>Ttoolform</name>
+    <message>
+        <source>ツール</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>左右対称</source>
+        <translation>Mirror X</translation>
+    </message>
+    <message>
+        <source>上下対称</source>
+        <translation>Mirror Y</translation>
+    </message>
+    <message>
+        <source>1ドット線</source>
+        <translation>1px Line</translation>
+    </message>
+    <message>
+        <source>左右に鏡写しで描く (Ctrl+クリックで軸を決める)</source>
+        <translation>Draw mirrored left to right (Ctrl+click sets the axis)</translation>
+    </message>
+    <message>
+        <source>上下に鏡写しで描く (Ctrl+クリックで軸を決める)</source>
+        <translation>Draw mirrored top to bottom (Ctrl+click sets the axis)</translation>
+    </message>
+    <message>
+        <source>ペンの線の角を取り、1ドット幅に保つ</source>
+        <translation>Trim the corners of pen lines to keep them one pixel wide</translation>
     </message>
 </context>
 </TS>

@@ -270,7 +270,7 @@ void Tmainform::CreateEditMenu() {
         const TTransform transform = kBlockItems[i].Transform;
         // The table's texts are marked in the tool keys' context (ui/toolkeys.h).
         acBlock[i] =
-            edit->addAction(QCoreApplication::translate("ToolKeys", kBlockItems[i].Caption));
+            edit->addAction(BlockItemCaption(kBlockItems[i]));
         acBlock[i]->setEnabled(false);
         ConnectGuarded(acBlock[i], [transform] { TransformBlock(Editor(), transform); });
     }

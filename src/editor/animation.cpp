@@ -36,7 +36,7 @@ QSpinBox* AddSpin(QBoxLayout* row, const QString& caption, int least, int most,
 }
 } // namespace
 
-TAnimationForm::TAnimationForm(QWidget* owner) : TCellPreview(owner, "アニメーション", 1) {
+TAnimationForm::TAnimationForm(QWidget* owner) : TCellPreview(owner, tr("アニメーション"), 1) {
     AnimationForm = this;
     resize(340, 400);
     auto* controls = new QWidget(this);
@@ -45,23 +45,23 @@ TAnimationForm::TAnimationForm(QWidget* owner) : TCellPreview(owner, "アニメ�
     rows->setSpacing(2);
     auto* play = new QHBoxLayout;
     btPrev = AddButton(play, "◀", [this] { btPrevClick(); });
-    btPlay = AddButton(play, "再生", [this] { btPlayClick(); });
+    btPlay = AddButton(play, tr("再生"), [this] { btPlayClick(); });
     btNext = AddButton(play, "▶", [this] { btNextClick(); });
-    btPrev->setToolTip("前のフレーム");
-    btNext->setToolTip("次のフレーム");
+    btPrev->setToolTip(tr("前のフレーム"));
+    btNext->setToolTip(tr("次のフレーム"));
     FrameLabel = new QLabel;
     play->addWidget(FrameLabel);
     play->addStretch();
     auto* timing = new QHBoxLayout;
-    FramesEdit = AddSpin(timing, "フレーム数", 1, kMostSheetCells, "");
-    FpsEdit = AddSpin(timing, "速さ", 1, kMostFps, " fps");
+    FramesEdit = AddSpin(timing, tr("フレーム数"), 1, kMostSheetCells, "");
+    FpsEdit = AddSpin(timing, tr("速さ"), 1, kMostFps, " fps");
     timing->addStretch();
     auto* look = new QHBoxLayout;
-    ScaleEdit = AddSpin(look, "倍率", 1, 8, "倍");
-    cbChecker = new QCheckBox("市松模様");
-    cbChecker->setToolTip("透明色を市松模様で表示する (外すと背景色)");
+    ScaleEdit = AddSpin(look, tr("倍率"), 1, 8, tr("倍"));
+    cbChecker = new QCheckBox(tr("市松模様"));
+    cbChecker->setToolTip(tr("透明色を市松模様で表示する (外すと背景色)"));
     look->addWidget(cbChecker);
-    btBackdrop = AddButton(look, "背景色…", [this] { btBackdropClick(); });
+    btBackdrop = AddButton(look, tr("背景色…"), [this] { btBackdropClick(); });
     look->addStretch();
     for (QHBoxLayout* row : {play, timing, look})
         rows->addLayout(row);
@@ -97,7 +97,9 @@ void TAnimationForm::hideEvent(QHideEvent* event) {
 void TAnimationForm::ShowFrame(int32_t frame) {
     const int32_t count = int32_t(Editor().AnimationCells().size());
     Frame = count == 0 ? 0 : std::clamp(frame, 0, count - 1);
-    FrameLabel->setText(QString("フレーム %1 / %2").arg(count == 0 ? 0 : Frame + 1).arg(count));
+    FrameLabel->setText(
+        tr("フレーム %1 / %2")
+            .arg(QString::number(count == 0 ? 0 : Frame + 1), QString::number(count)));
 }
 
 void TAnimationForm::ShowSettings() {
@@ -109,7 +111,7 @@ void TAnimationForm::ShowSettings() {
         spin->setValue(value);
     }
     cbChecker->setChecked(animation.Checker);
-    btPlay->setText(Playing ? "停止" : "再生");
+    btPlay->setText(Playing ? tr("停止") : tr("再生"));
     const int interval = (1000 + animation.Fps / 2) / animation.Fps;
     if (Timer->interval() != interval) Timer->setInterval(interval);
     const bool run = Playing && isVisible();

@@ -5,6 +5,7 @@
 
 #include "editor/cellpreview.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 
 class QCheckBox;
@@ -14,6 +15,8 @@ class QTimer;
 class QToolButton;
 
 class TAnimationForm : public TCellPreview {
+    Q_DECLARE_TR_FUNCTIONS(TAnimationForm)
+
 public:
     explicit TAnimationForm(QWidget* owner);
 

@@ -27,7 +27,7 @@ const QColor kWorkspace(0xAB, 0xAB, 0xAB);
 
 struct MenuItem {
     QAction** item;
-    const char* caption;
+    QString caption;
     int tag;
 };
 
@@ -60,7 +60,7 @@ QToolButton* AddButton(QWidget* panel, const QString& caption, std::function<voi
 }
 } // namespace
 
-TLupeForm::TLupeForm(QWidget* owner) : TToolWindow(owner, "ルーペ") {
+TLupeForm::TLupeForm(QWidget* owner) : TToolWindow(owner, tr("ルーペ")) {
     LupeForm = this;
     setGeometry(580, 350, 367, 358);
     auto* layout = new QVBoxLayout(this);
@@ -139,19 +139,21 @@ void TLupeForm::ShowHistory() {
 }
 
 void TLupeForm::CreateMenus() {
-    AddRadioMenu(this, LupeMenu->addMenu("表示"),
-                 {{&N1, "等倍", 1},
-                  {&N2, "二倍", 2},
-                  {&N4, "四倍", 4},
-                  {&N6, "六倍", 6},
-                  {&N8, "八倍", 8},
-                  {&N3, "十倍", 10},
-                  {&N5, "十二倍", 12},
-                  {&N7, "十四倍", 14}},
+    AddRadioMenu(this, LupeMenu->addMenu(tr("表示")),
+                 {{&N1, tr("等倍"), 1},
+                  {&N2, tr("二倍"), 2},
+                  {&N4, tr("四倍"), 4},
+                  {&N6, tr("六倍"), 6},
+                  {&N8, tr("八倍"), 8},
+                  {&N3, tr("十倍"), 10},
+                  {&N5, tr("十二倍"), 12},
+                  {&N7, tr("十四倍"), 14}},
                  &TLupeForm::PowerChange);
     ShowPower();
-    AddRadioMenu(this, LupeMenu->addMenu("グリッド"),
-                 {{&N10, "グリッド無し", 0}, {&N11, "グリッド有り", 1}, {&N12, "特殊グリッド", 2}},
+    AddRadioMenu(this, LupeMenu->addMenu(tr("グリッド")),
+                 {{&N10, tr("グリッド無し"), 0},
+                  {&N11, tr("グリッド有り"), 1},
+                  {&N12, tr("特殊グリッド"), 2}},
                  &TLupeForm::GridChange);
     N10->setChecked(true);
 }

@@ -10,6 +10,7 @@
 #include "ui/paintbox.h"
 #include "ui/toolframe.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,8 @@ class TPaintSurface;
 class TUpDown;
 
 class TLupeForm : public TToolWindow, public TObserver {
+    Q_DECLARE_TR_FUNCTIONS(TLupeForm)
+
 public:
     explicit TLupeForm(QWidget* owner);
     ~TLupeForm() override;

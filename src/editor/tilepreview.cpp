@@ -4,7 +4,7 @@
 
 TTileForm* TileForm = nullptr;
 
-TTileForm::TTileForm(QWidget* owner) : TCellPreview(owner, "タイル表示", 3) {
+TTileForm::TTileForm(QWidget* owner) : TCellPreview(owner, tr("タイル表示"), 3) {
     TileForm = this;
     resize(420, 420);
 }

@@ -4,7 +4,11 @@
 
 #include "editor/cellpreview.h"
 
+#include <QCoreApplication>
+
 class TTileForm : public TCellPreview {
+    Q_DECLARE_TR_FUNCTIONS(TTileForm)
+
 public:
     explicit TTileForm(QWidget* owner);
 

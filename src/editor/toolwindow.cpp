@@ -34,7 +34,7 @@ QToolButton* OptionButton(QWidget* parent, int x, int y, const QString& caption)
 }
 } // namespace
 
-Ttoolform::Ttoolform(QWidget* owner) : TToolWindow(owner, "ツール") {
+Ttoolform::Ttoolform(QWidget* owner) : TToolWindow(owner, tr("ツール")) {
     setFixedSize(223, 186);
     move(66, 584);
 
@@ -62,12 +62,12 @@ Ttoolform::Ttoolform(QWidget* owner) : TToolWindow(owner, "ツール") {
     }
     SpeedButton1->setChecked(true); // the tool starts as the pen
 
-    btMirrorX = OptionButton(this, 8, 152, "左右対称");
-    btMirrorY = OptionButton(this, 74, 152, "上下対称");
-    btPixelPerfect = OptionButton(this, 140, 152, "1ドット線");
-    btMirrorX->setToolTip("左右に鏡写しで描く (Ctrl+クリックで軸を決める)");
-    btMirrorY->setToolTip("上下に鏡写しで描く (Ctrl+クリックで軸を決める)");
-    btPixelPerfect->setToolTip("ペンの線の角を取り、1ドット幅に保つ");
+    btMirrorX = OptionButton(this, 8, 152, tr("左右対称"));
+    btMirrorY = OptionButton(this, 74, 152, tr("上下対称"));
+    btPixelPerfect = OptionButton(this, 140, 152, tr("1ドット線"));
+    btMirrorX->setToolTip(tr("左右に鏡写しで描く (Ctrl+クリックで軸を決める)"));
+    btMirrorY->setToolTip(tr("上下に鏡写しで描く (Ctrl+クリックで軸を決める)"));
+    btPixelPerfect->setToolTip(tr("ペンの線の角を取り、1ドット幅に保つ"));
     for (QToolButton* button : {btMirrorX, btMirrorY, btPixelPerfect})
         connect(button, &QToolButton::clicked, this,
                 [this] { RunGuarded([this] { OptionClick(); }); });

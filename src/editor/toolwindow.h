@@ -5,6 +5,7 @@
 #include "image/Shift.h"
 #include "ui/toolframe.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 
 class QButtonGroup;
@@ -12,6 +13,8 @@ class QFrame;
 class QToolButton;
 
 class Ttoolform : public TToolWindow, public TObserver {
+    Q_DECLARE_TR_FUNCTIONS(Ttoolform)
+
 public:
     explicit Ttoolform(QWidget* owner);
     ~Ttoolform() override;

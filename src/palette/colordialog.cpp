@@ -53,14 +53,14 @@ QSpinBox* AddChannel(QWidget* dialog, QFormLayout* form, const QString& caption,
 
 TColorDialog::TColorDialog(int32_t index, const TPaletteEntry& initial, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle("色の編集");
+    setWindowTitle(tr("色の編集"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString("パレット番号 %1").arg(index), this));
+    layout->addWidget(new QLabel(tr("パレット番号 %1").arg(index), this));
 
     auto* swatches = new QGridLayout;
     layout->addLayout(swatches);
-    OldSwatch = AddSwatch(this, swatches, 0, "元の色", initial);
-    NewSwatch = AddSwatch(this, swatches, 1, "新しい色", initial);
+    OldSwatch = AddSwatch(this, swatches, 0, tr("元の色"), initial);
+    NewSwatch = AddSwatch(this, swatches, 1, tr("新しい色"), initial);
 
     auto* channels = new QFormLayout;
     layout->addLayout(channels);
@@ -69,12 +69,12 @@ TColorDialog::TColorDialog(int32_t index, const TPaletteEntry& initial, QWidget*
     BlueEdit = AddChannel(this, channels, "B", initial.Blue);
     HexEdit = new QLineEdit(QString::fromStdString(HexColorText(initial)), this);
     HexEdit->setPlaceholderText("#RRGGBB");
-    channels->addRow("16進", HexEdit);
+    channels->addRow(tr("16進"), HexEdit);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     OkButton = new QPushButton("OK", this);
-    CancelButton = new QPushButton("キャンセル", this);
+    CancelButton = new QPushButton(tr("キャンセル"), this);
     OkButton->setDefault(true);
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
@@ -114,6 +114,6 @@ void TColorDialog::ShowHexValid(bool valid) {
     QPalette colours = palette();
     if (!valid) colours.setColor(QPalette::Text, Qt::red);
     HexEdit->setPalette(colours);
-    HexEdit->setToolTip(valid ? QString() : "#RRGGBB の形で入力してください");
+    HexEdit->setToolTip(valid ? QString() : tr("#RRGGBB の形で入力してください"));
     OkButton->setEnabled(valid);
 }

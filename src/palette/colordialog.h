@@ -4,6 +4,7 @@
 
 #include "image/DIB.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <cstdint>
 
@@ -13,6 +14,8 @@ class QSpinBox;
 class QWidget;
 
 class TColorDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TColorDialog)
+
 public:
     // initial is entry index's colour, where the new colour starts.
     TColorDialog(int32_t index, const TPaletteEntry& initial, QWidget* parent);

@@ -14,29 +14,29 @@
 
 void Tpalletform::CreateToolMenu(QMenu* edit) {
     edit->addSeparator();
-    mnGradient = edit->addAction("グラデーション");
+    mnGradient = edit->addAction(tr("グラデーション"));
     ConnectGuarded(mnGradient, [this] { mnGradientClick(); });
     edit->addSeparator();
-    mnSortHue = edit->addAction("色相で並べ替え");
+    mnSortHue = edit->addAction(tr("色相で並べ替え"));
     ConnectGuarded(mnSortHue, [this] { mnSortClick(TSortKey::Hue); });
-    mnSortBrightness = edit->addAction("明るさで並べ替え");
+    mnSortBrightness = edit->addAction(tr("明るさで並べ替え"));
     ConnectGuarded(mnSortBrightness, [this] { mnSortClick(TSortKey::Brightness); });
-    mnSortUsage = edit->addAction("使用回数で並べ替え");
+    mnSortUsage = edit->addAction(tr("使用回数で並べ替え"));
     ConnectGuarded(mnSortUsage, [this] { mnSortClick(TSortKey::Usage); });
-    mnKeepTransparent = edit->addAction("透明色を動かさない");
+    mnKeepTransparent = edit->addAction(tr("透明色を動かさない"));
     mnKeepTransparent->setCheckable(true);
     mnKeepTransparent->setChecked(Editor().SortKeepsTransparent);
     ConnectGuarded(mnKeepTransparent, [this] { mnKeepTransparentClick(); });
     edit->addSeparator();
-    mnSelectUnused = edit->addAction("未使用の色を選択");
+    mnSelectUnused = edit->addAction(tr("未使用の色を選択"));
     ConnectGuarded(mnSelectUnused, [this] { mnSelectUnusedClick(); });
-    mnMergeDuplicates = edit->addAction("重複する色をまとめる");
+    mnMergeDuplicates = edit->addAction(tr("重複する色をまとめる"));
     ConnectGuarded(mnMergeDuplicates, [this] { mnMergeDuplicatesClick(); });
 }
 
 void Tpalletform::BeginEntryDrag(int32_t index, TEntryDrag mode) {
-    if (!Doc().IsOpen() ||
-        RefusedByLock(mode == TEntryDrag::Swap ? "色を入れ替えられません" : "色を移動できません"))
+    if (!Doc().IsOpen() || RefusedByLock(mode == TEntryDrag::Swap ? tr("色を入れ替えられません")
+                                                                  : tr("色を移動できません")))
         return;
     Editor().PressBegan([this] { palletImageMouseUp(); });
     SwatchDragging = true;
@@ -68,16 +68,16 @@ void Tpalletform::ChooseRangeEnd(int32_t index) {
 }
 
 void Tpalletform::mnGradientClick() {
-    if (!Doc().IsOpen() || RefusedByLock("グラデーションを作れません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("グラデーションを作れません"))) return;
     if (!RangeLast) {
-        Dialogs().Warning("グラデーションの両端の色を Shift+クリックで選んでください");
+        Dialogs().Warning(tr("グラデーションの両端の色を Shift+クリックで選んでください"));
         return;
     }
     RampEntries(Doc(), uint8_t(*RangeFirst), uint8_t(*RangeLast));
 }
 
 void Tpalletform::mnSortClick(TSortKey key) {
-    if (!Doc().IsOpen() || RefusedByLock("並べ替えられません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("並べ替えられません"))) return;
     SortEntries(Editor(), key, Editor().SortKeepsTransparent);
 }
 
@@ -91,13 +91,13 @@ void Tpalletform::mnSelectUnusedClick() {
     for (size_t i = 0; i < 256; ++i)
         UnusedMarks[i] = usage[i] == 0;
     palletImage->update();
-    UsageLab->setText(QString("未使用の色: %1").arg(UnusedMarks.count()));
+    UsageLab->setText(tr("未使用の色: %1").arg(UnusedMarks.count()));
 }
 
 void Tpalletform::mnMergeDuplicatesClick() {
-    if (!Doc().IsOpen() || RefusedByLock("重複する色をまとめられません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("重複する色をまとめられません"))) return;
     const int32_t merged = MergeDuplicates(Editor());
-    UsageLab->setText(QString("まとめた色: %1").arg(merged));
+    UsageLab->setText(tr("まとめた色: %1").arg(merged));
 }
 
 const TUsage& Tpalletform::UsageNow() {
@@ -108,7 +108,8 @@ const TUsage& Tpalletform::UsageNow() {
 void Tpalletform::ShowUsage(int32_t index) {
     if (!Doc().IsOpen()) return UsageLab->clear();
     UsageLab->setText(
-        QString("#%1: %2 ピクセル").arg(index).arg(qulonglong(UsageNow()[size_t(index)])));
+        tr("#%1: %2 ピクセル")
+            .arg(QString::number(index), QString::number(qulonglong(UsageNow()[size_t(index)]))));
 }
 
 namespace {

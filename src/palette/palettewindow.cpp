@@ -60,7 +60,7 @@ QLabel* AddCaption(QWidget* client, const QString& text, QRect place, Qt::Alignm
 }
 } // namespace
 
-Tpalletform::Tpalletform(QWidget* owner) : TToolWindow(owner, "パレット") {
+Tpalletform::Tpalletform(QWidget* owner) : TToolWindow(owner, tr("パレット")) {
     move(734, 111);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,23 +150,23 @@ void Tpalletform::CreateBars(QWidget* client) {
 }
 
 void Tpalletform::CreateMenus() {
-    QMenu* files = PalletMenu->addMenu("パレットファイル");
-    mnLoadPalette = files->addAction("パレット読み込み");
+    QMenu* files = PalletMenu->addMenu(tr("パレットファイル"));
+    mnLoadPalette = files->addAction(tr("パレット読み込み"));
     ConnectGuarded(mnLoadPalette, [this] { mnLoadPaletteClick(); });
-    mnLoadNearest = files->addAction("パレット読み込み (近い色に置き換え)…");
+    mnLoadNearest = files->addAction(tr("パレット読み込み (近い色に置き換え)…"));
     ConnectGuarded(mnLoadNearest, [this] { mnLoadNearestClick(); });
-    mnSavePalette = files->addAction("パレット保存");
+    mnSavePalette = files->addAction(tr("パレット保存"));
     ConnectGuarded(mnSavePalette, [this] { mnSavePaletteClick(); });
-    QMenu* edit = PalletMenu->addMenu("パレット編集");
-    mnPalletChange = edit->addAction("パレットを変更しない");
+    QMenu* edit = PalletMenu->addMenu(tr("パレット編集"));
+    mnPalletChange = edit->addAction(tr("パレットを変更しない"));
     mnPalletChange->setCheckable(true);
     ConnectGuarded(mnPalletChange, [this] { mnPalletChangeClick(); });
     edit->addSeparator();
-    mnEditColor = edit->addAction("色の編集…");
+    mnEditColor = edit->addAction(tr("色の編集…"));
     ConnectGuarded(mnEditColor, [this] { mnEditColorClick(); });
-    mnCut15Bit = edit->addAction("精度を15Bitに切り捨てる");
+    mnCut15Bit = edit->addAction(tr("精度を15Bitに切り捨てる"));
     ConnectGuarded(mnCut15Bit, [this] { mnCut15BitClick(); });
-    mnSwapIndices = edit->addAction("選択色と透明色を入れ替える");
+    mnSwapIndices = edit->addAction(tr("選択色と透明色を入れ替える"));
     ConnectGuarded(mnSwapIndices, [this] { mnSwapIndicesClick(); });
     CreateToolMenu(edit);
 }
@@ -299,7 +299,7 @@ void Tpalletform::RBarMouseUp() {
 
 bool Tpalletform::RefusedByLock(const QString& refusal) {
     if (!Editor().PaletteLocked) return false;
-    Dialogs().Warning("「パレットを変更しない」が選ばれているので、" + refusal);
+    Dialogs().Warning(tr("「パレットを変更しない」が選ばれているので、%1").arg(refusal));
     return true;
 }
 
@@ -308,7 +308,7 @@ void Tpalletform::mnPalletChangeClick() {
 }
 
 void Tpalletform::EditEntryColor(int32_t index) {
-    if (!Doc().IsOpen() || RefusedByLock("色を変更できません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("色を変更できません"))) return;
     const TPaletteEntry old = Doc().DocImage()->PaletteBlock[index];
     const std::optional<TPaletteEntry> chosen = Dialogs().EditColor(index, old);
     if (!chosen) return;
@@ -328,13 +328,13 @@ void Tpalletform::mnEditColorClick() {
 
 // The low bits it drops are gone for good, so the cut is a step of its own that undo gives back.
 void Tpalletform::mnCut15BitClick() {
-    if (!Doc().IsOpen() || RefusedByLock("精度を切り捨てられません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("精度を切り捨てられません"))) return;
     const TStep step{TRect{0, 0, 1, 1}, true};
     Doc().EditPalette(&step, Cut15Bit(Doc().DocImage()->PaletteBlock));
 }
 
 void Tpalletform::mnSwapIndicesClick() {
-    if (!Doc().IsOpen() || RefusedByLock("色を入れ替えられません")) return;
+    if (!Doc().IsOpen() || RefusedByLock(tr("色を入れ替えられません"))) return;
     // The indices stay: the transparent index now holds the drawing colour, and its pixels.
     SwapEntries(Editor(), uint8_t(Editor().DrawIndex()), uint8_t(Doc().TransparentIndex()), false);
 }

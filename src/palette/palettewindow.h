@@ -9,6 +9,7 @@
 #include "ui/paintbox.h"
 #include "ui/toolframe.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QProgressBar>
 #include <bitset>
@@ -37,6 +38,8 @@ protected:
 };
 
 class Tpalletform : public TToolWindow, public TObserver {
+    Q_DECLARE_TR_FUNCTIONS(Tpalletform)
+
 public:
     explicit Tpalletform(QWidget* owner);
     ~Tpalletform() override;

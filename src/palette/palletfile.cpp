@@ -8,22 +8,29 @@
 #include "ui/dialogs.h"
 #include "ui/session.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
-const char* const kLoadFilter =
+// The filters' names are translated where a dialog is opened; the patterns stay.
+const char* const kLoadFilter = QT_TRANSLATE_NOOP(
+    "PaletteFileMenu",
     "パレットファイル (*.gpl *.pal *.act *.png *.bmp);;GIMPパレット (*.gpl);;"
     "JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act);;画像ファイル (*.png *.bmp);;"
-    "すべてのファイル (*)";
-const char* const kSaveFilter =
-    "GIMPパレット (*.gpl);;JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act)";
+    "すべてのファイル (*)");
+const char* const kSaveFilter = QT_TRANSLATE_NOOP(
+    "PaletteFileMenu",
+    "GIMPパレット (*.gpl);;JASC-PALパレット (*.pal);;Adobeカラーテーブル (*.act)");
 
 // The colours of the palette file the user chooses, with its names; nothing when the user
 // cancelled or the lock refuses. Read whole before anything changes: a file refused leaves the
 // document as it was.
 std::optional<TPaletteColors> ChosenPaletteFile(TPaletteNames& names) {
-    if (!Doc().IsOpen() || palletform->RefusedByLock("パレットを読み込めません")) return {};
-    const std::optional<QString> path = Dialogs().OpenFileName(kLoadFilter, LastFolder());
+    if (!Doc().IsOpen() || palletform->RefusedByLock(QCoreApplication::translate(
+                               "PaletteFileMenu", "パレットを読み込めません")))
+        return {};
+    const std::optional<QString> path = Dialogs().OpenFileName(
+        QCoreApplication::translate("PaletteFileMenu", kLoadFilter), LastFolder());
     if (!path) return {};
     RememberFolder(*path); // one last folder for every file dialog
     return ReadPaletteFile(QFile::encodeName(*path).toStdString(), &names);
@@ -49,12 +56,14 @@ void Tpalletform::mnLoadNearestClick() {
 
 void Tpalletform::mnSavePaletteClick() {
     if (!Doc().IsOpen()) return;
-    const std::optional<QString> path = Dialogs().SaveFileName(kSaveFilter, "gpl", LastFolder());
+    const std::optional<QString> path = Dialogs().SaveFileName(
+        QCoreApplication::translate("PaletteFileMenu", kSaveFilter), "gpl", LastFolder());
     if (!path) return;
     RememberFolder(*path); // one last folder for every file dialog
     const std::optional<TPaletteFormat> format = PaletteFormatForExtension(path->toStdString());
     if (!format) {
-        Dialogs().Warning("対応していない拡張子なので保存できませんでした");
+        Dialogs().Warning(QCoreApplication::translate(
+            "PaletteFileMenu", "対応していない拡張子なので保存できませんでした"));
         return;
     }
     WritePaletteFile(QFile::encodeName(*path).toStdString(), *format,

@@ -4,6 +4,7 @@
 #include "ui/sizedialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -14,11 +15,13 @@ namespace {
 const char* const kAnchorGlyphs[] = {"↖", "↑", "↗", "←", "●", "→", "↙", "↓", "↘"};
 
 class TCanvasDialog : public TSizeDialog {
+    Q_DECLARE_TR_FUNCTIONS(TCanvasDialog)
+
 public:
     explicit TCanvasDialog(TPixelSize current)
-        : TSizeDialog("キャンバスサイズ", current, kMostCanvasSide) {
+        : TSizeDialog(tr("キャンバスサイズ"), current, kMostCanvasSide) {
         auto* grid = new QGridLayout;
-        grid->addWidget(new QLabel("基準位置", this), 0, 0, 1, 3);
+        grid->addWidget(new QLabel(tr("基準位置"), this), 0, 0, 1, 3);
         Anchors = new QButtonGroup(this);
         for (int id = 0; id < 9; ++id) {
             auto* button = new QToolButton(this);

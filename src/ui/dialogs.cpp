@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,7 +42,8 @@ protected:
 };
 
 void ShowWarning(const QString& text, QWidget* owner) {
-    TScreenBox box(QMessageBox::Warning, "警告", text, owner);
+    TScreenBox box(QMessageBox::Warning, QCoreApplication::translate("Dialogs", "警告"), text,
+                   owner);
     box.addButton("OK", QMessageBox::AcceptRole);
     box.exec();
 }
@@ -90,7 +92,8 @@ QString SuffixOfFilter(const QString& nameFilter) {
 QString MissingFolderWarning(const QString& path) {
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (folder.isDir()) return {};
-    return QString("フォルダがありません\n%1").arg(QDir::toNativeSeparators(folder.filePath()));
+    return QCoreApplication::translate("Dialogs", "フォルダがありません\n%1")
+        .arg(QDir::toNativeSeparators(folder.filePath()));
 }
 
 const QString& ApplicationTitle() {
@@ -147,10 +150,13 @@ void TQtDialogs::Error(const QString& text) {
 }
 
 TPromptAnswer TQtDialogs::Confirm(const QString& text) {
-    TScreenBox box(QMessageBox::Question, "確認", text);
-    QPushButton* yes = box.addButton("はい(&Y)", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("いいえ(&N)", QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton("キャンセル", QMessageBox::RejectRole);
+    TScreenBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "確認"), text);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("Dialogs", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("Dialogs", "いいえ(&N)"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "キャンセル"),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -160,14 +166,18 @@ TPromptAnswer TQtDialogs::Confirm(const QString& text) {
 }
 
 TFramesAnswer TQtDialogs::AskFrames(int32_t frames) {
-    TScreenBox box(QMessageBox::Question, "確認",
-                   QString("このファイルには %1 枚のフレームがあります。\n"
-                           "最初のフレームだけを開くか、すべてのフレームを横一列に並べた"
-                           "一枚の画像として開くかを選んでください。")
+    TScreenBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "確認"),
+                   QCoreApplication::translate(
+                       "Dialogs", "このファイルには %1 枚のフレームがあります。\n"
+                                  "最初のフレームだけを開くか、すべてのフレームを横一列に並べた"
+                                  "一枚の画像として開くかを選んでください。")
                        .arg(frames));
-    QPushButton* first = box.addButton("最初のフレーム(&F)", QMessageBox::AcceptRole);
-    QPushButton* sheet = box.addButton("すべてのフレーム(&A)", QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton("キャンセル", QMessageBox::RejectRole);
+    QPushButton* first = box.addButton(QCoreApplication::translate("Dialogs", "最初のフレーム(&F)"),
+                                       QMessageBox::AcceptRole);
+    QPushButton* sheet = box.addButton(
+        QCoreApplication::translate("Dialogs", "すべてのフレーム(&A)"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "キャンセル"),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(first);
     box.setEscapeButton(cancel);
     box.exec();
@@ -193,7 +203,8 @@ std::optional<QString> TQtDialogs::SaveFileName(const QString& filter, const QSt
 }
 
 std::optional<uint32_t> TQtDialogs::AskBackdrop(uint32_t current) {
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(current), Owner(), "背景色");
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(current), Owner(),
+                                                 QCoreApplication::translate("Dialogs", "背景色"));
     if (!chosen.isValid()) return std::nullopt;
     return chosen.rgb() & 0xFFFFFF;
 }

@@ -3,6 +3,7 @@
 #include "ui/dialogs.h"
 #include "ui/sizedialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,18 +12,20 @@
 
 namespace {
 class TScaleDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TScaleDialog)
+
 public:
     explicit TScaleDialog(int32_t current) : QDialog(DialogOwner()) {
-        setWindowTitle("拡大して書き出す");
+        setWindowTitle(tr("拡大して書き出す"));
         auto* column = new QVBoxLayout(this);
         auto* row = new QHBoxLayout;
         column->addLayout(row);
         Scale = new QSpinBox(this);
         Scale->setRange(1, kMostExportScale);
         Scale->setValue(current);
-        row->addWidget(new QLabel("倍率", this));
+        row->addWidget(new QLabel(tr("倍率"), this));
         row->addWidget(Scale);
-        row->addWidget(new QLabel("倍", this));
+        row->addWidget(new QLabel(tr("倍"), this));
         AddOkAndCancel(*this, *column);
     }
 

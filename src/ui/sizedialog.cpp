@@ -3,6 +3,7 @@
 #include "ui/centred.h"
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +14,8 @@
 void AddOkAndCancel(QDialog& dialog, QBoxLayout& layout) {
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("キャンセル", QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("SizeDialog", "キャンセル"),
+                       QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout.addWidget(buttons);
@@ -34,8 +36,8 @@ TSizeDialog::TSizeDialog(const QString& caption, TPixelSize current, int32_t mos
         grid->addWidget(new QLabel("pixel", this), row, 2);
         return box;
     };
-    Width = addRow(0, "幅", current.Width);
-    Height = addRow(1, "高さ", current.Height);
+    Width = addRow(0, tr("幅"), current.Width);
+    Height = addRow(1, tr("高さ"), current.Height);
     AddOkAndCancel(*this, *Column);
 }
 

@@ -4,6 +4,7 @@
 
 #include "document/Editor.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <cstdint>
 
@@ -11,10 +12,12 @@ class QBoxLayout;
 class QSpinBox;
 class QVBoxLayout;
 
-// OK (the default button) and キャンセル at the end of layout, accepting and rejecting dialog.
+// OK (the default button) and Cancel at the end of layout, accepting and rejecting dialog.
 void AddOkAndCancel(QDialog& dialog, QBoxLayout& layout);
 
 class TSizeDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TSizeDialog)
+
 public:
     TSizeDialog(const QString& caption, TPixelSize current, int32_t most);
 

@@ -2,8 +2,11 @@
 #include "ui/dialogs.h"
 #include "ui/sizedialog.h"
 
+#include <QCoreApplication>
+
 std::optional<TPixelSize> TQtDialogs::AskTileSize(TPixelSize current) {
-    TSizeDialog dialog("タイルの大きさ", current, kMostTileSide);
+    TSizeDialog dialog(QCoreApplication::translate("Dialogs", "タイルの大きさ"), current,
+                       kMostTileSide);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Size();
 }

@@ -4,6 +4,8 @@
 #include "ui/errors.h"
 #include "ui/session.h"
 
+#include <QCoreApplication>
+
 std::optional<TTool> ToolOfKey(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
     const bool shift = modifiers & Qt::ShiftModifier;
@@ -62,21 +64,25 @@ bool EditorKeyEvent(const QKeyEvent& event) {
 QString ToolCaption(TTool tool) {
     switch (tool) {
     case TTool::Pen:
-        return "ペン (B)";
+        return QCoreApplication::translate("ToolKeys", "ペン (B)");
     case TTool::Fill:
-        return "塗りつぶし (G)";
+        return QCoreApplication::translate("ToolKeys", "塗りつぶし (G)");
     case TTool::Region:
-        return "範囲 (M)";
+        return QCoreApplication::translate("ToolKeys", "範囲 (M)");
     case TTool::Line:
-        return "直線 (L)";
+        return QCoreApplication::translate("ToolKeys", "直線 (L)");
     case TTool::Rect:
-        return "四角形 (U)";
+        return QCoreApplication::translate("ToolKeys", "四角形 (U)");
     case TTool::FilledRect:
-        return "塗りつぶし四角形 (Shift+U)";
+        return QCoreApplication::translate("ToolKeys", "塗りつぶし四角形 (Shift+U)");
     case TTool::Ellipse:
-        return "楕円 (O)";
+        return QCoreApplication::translate("ToolKeys", "楕円 (O)");
     case TTool::FilledEllipse:
-        return "塗りつぶし楕円 (Shift+O)";
+        return QCoreApplication::translate("ToolKeys", "塗りつぶし楕円 (Shift+O)");
     }
     return {};
+}
+
+QString BlockItemCaption(const TBlockItem& item) {
+    return QCoreApplication::translate("ToolKeys", item.Caption);
 }

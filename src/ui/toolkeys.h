@@ -27,14 +27,16 @@ bool EditorKeyEvent(const QKeyEvent& event);
 // The tool's name with its key, for tool tips.
 QString ToolCaption(TTool tool);
 
-// The floating block's transforms in the edit menu, each caption with its block key after the tab.
+// The floating block's transforms in the edit menu, each caption with its block key after the tab;
+// a menu shows BlockItemCaption, the caption in the run's language.
 struct TBlockItem {
     TTransform Transform;
     const char* Caption;
 };
 inline constexpr TBlockItem kBlockItems[] = {
-    {TTransform::FlipLeftRight, "ブロックを左右反転\tX"},
-    {TTransform::FlipTopBottom, "ブロックを上下反転\tY"},
-    {TTransform::TurnRight, "ブロックを右に90度回転\tR"},
-    {TTransform::TurnLeft, "ブロックを左に90度回転\tShift+R"},
+    {TTransform::FlipLeftRight, QT_TRANSLATE_NOOP("ToolKeys", "ブロックを左右反転\tX")},
+    {TTransform::FlipTopBottom, QT_TRANSLATE_NOOP("ToolKeys", "ブロックを上下反転\tY")},
+    {TTransform::TurnRight, QT_TRANSLATE_NOOP("ToolKeys", "ブロックを右に90度回転\tR")},
+    {TTransform::TurnLeft, QT_TRANSLATE_NOOP("ToolKeys", "ブロックを左に90度回転\tShift+R")},
 };
+QString BlockItemCaption(const TBlockItem& item);

@@ -65,7 +65,7 @@ TEST_F(EnglishEditorTest, DocumentWindowMenusAndButtonsAreEnglish) {
         {mainform->asOpen, "&Open"},
         {mainform->acSave, "&Save"},
         {mainform->acSaveAs, "Save &As"},
-        {mainform->acTransparent, "Save &Transparent Colour"},
+        {mainform->acTransparent, "Save &Transparent Color"},
         {mainform->acExportGif, "Export as GIF…"},
         {mainform->acExportEnlarged, "Export Enlarged…"},
         {mainform->acClose, "&Close"},
@@ -100,14 +100,12 @@ TEST_F(EnglishEditorTest, DocumentWindowMenusAndButtonsAreEnglish) {
     for (const auto& [button, text] : buttons)
         EXPECT_EQ(button->text(), text);
 
-    // Every other item too. The floating block's items take their captions from the tool keys'
-    // table (ui/toolkeys.h), whose English comes with the tool keys' texts.
+    // Every other item too, the floating block's from the tool keys' table (ui/toolkeys.h).
     std::vector<QAction*> all;
     for (const QAction* menu : mainform->menuBar()->actions())
         CollectItems(menu->menu(), all);
     EXPECT_GT(all.size(), std::size(items));
     for (const QAction* item : all) {
-        if (std::ranges::find(mainform->acBlock, item) != mainform->acBlock.end()) continue;
         EXPECT_FALSE(item->text().isEmpty());
         EXPECT_FALSE(HasJapanese(item->text())) << item->text().toStdString();
     }
@@ -222,7 +220,7 @@ TEST_F(EnglishEditorTest, LossWarningAndQuestionsAreEnglish) {
     ASSERT_TRUE(Doc().IsOpen());
     EXPECT_EQ(dialogs->Warnings,
               std::vector<QString>{"The following parts of this file could not be read.\n"
-                                   "• More than 256 colours (reduced to 256 colours)\n"
+                                   "• More than 256 colors (reduced to 256 colors)\n"
                                    "Saving over the file will lose them from the original file "
                                    "too."});
 
