@@ -57,7 +57,8 @@ TEST_F(EnglishEditorTest, DocumentWindowMenusAndButtonsAreEnglish) {
     QStringList titles;
     for (const QAction* menu : mainform->menuBar()->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Image", "View", "Layer"}));
+    // The language menu is titled in both languages so that anyone finds it.
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Image", "View", "Layer", "言語 / Language"}));
 
     // The accelerators stay, on letters of the English words.
     const std::pair<const QAction*, QString> items[] = {
@@ -100,12 +101,14 @@ TEST_F(EnglishEditorTest, DocumentWindowMenusAndButtonsAreEnglish) {
     for (const auto& [button, text] : buttons)
         EXPECT_EQ(button->text(), text);
 
-    // Every other item too, the floating block's from the tool keys' table (ui/toolkeys.h).
+    // Every other item too, the floating block's from the tool keys' table (ui/toolkeys.h); only
+    // the language menu names Japanese in Japanese.
     std::vector<QAction*> all;
     for (const QAction* menu : mainform->menuBar()->actions())
         CollectItems(menu->menu(), all);
     EXPECT_GT(all.size(), std::size(items));
     for (const QAction* item : all) {
+        if (item == mainform->acJapanese) continue;
         EXPECT_FALSE(item->text().isEmpty());
         EXPECT_FALSE(HasJapanese(item->text())) << item->text().toStdString();
     }
