@@ -593,19 +593,19 @@ Save them?</translation>
     </message>
     <message>
         <source>左右反転</source>
-        <translation>Flip Horizontal</translation>
+        <translation>Flip Horizontally</translation>
     </message>
     <message>
         <source>上下反転</source>
-        <translation>Flip Vertical</translation>
+        <translation>Flip Vertically</translation>
     </message>
     <message>
         <source>右に90度回転</source>
-        <translation>Rotate 90° Right</translation>
+        <translation>Rotate 90° Clockwise</translation>
     </message>
     <message>
         <source>左に90度回転</source>
-        <translation>Rotate 90° Left</translation>
+        <translation>Rotate 90° Counterclockwise</translation>
     </message>
     <message>
         <source>180度回転</source>
