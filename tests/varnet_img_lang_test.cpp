@@ -58,14 +58,15 @@ TEST(ConverterLanguageTest, AnUnknownLanguageIsACommandLineError) {
     }
 }
 
-TEST(ConverterLanguageTest, EnglishWithoutItsLibraryFailsAndJapaneseStillWorks) {
+TEST(ConverterLanguageTest, EnglishWithoutItsTranslatedSiblingFailsAndJapaneseStillWorks) {
     const std::string dir = MakeTempDir();
     const std::string alone = dir + "/varnet-img";
     std::filesystem::copy_file(VARNET_IMG, alone);
     std::filesystem::permissions(alone, std::filesystem::perms::owner_all);
     const TToolRun english = RunCommand("'" + alone + "' --lang en --version 2>&1");
     EXPECT_EQ(english.Status, 1);
-    EXPECT_NE(english.Output.find("the English texts cannot be loaded"), std::string::npos)
+    EXPECT_NE(english.Output.find("the English texts cannot be loaded: varnet-img-en is missing"),
+              std::string::npos)
         << english.Output;
     const TToolRun japanese = RunCommand("'" + alone + "' --version 2>&1");
     EXPECT_EQ(japanese.Status, 0) << japanese.Output;

@@ -137,9 +137,9 @@ int Info(const TCommandLine& line) {
     return 0;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, char** argv) {
     const TCommandLine line = ParseCommandLine(args);
-    if (line.Language) UseLanguage(*line.Language);
+    if (line.Language) UseLanguage(*line.Language, argv);
     if (line.Help) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     // An interrupted conversion leaves no temporary file behind.
     RemoveTemporaryFileOnSignals();
     try {
-        return Run({argv + 1, argv + argc});
+        return Run({argv + 1, argv + argc}, argv);
     } catch (const TUsageError& e) {
         std::fprintf(stderr, "varnet-img: %s\n%s\n", e.what(), kUsageHint);
         return 2;
