@@ -64,6 +64,28 @@ Open only the first frame, or open all the frames side by side as one image.</tr
     </message>
 </context>
 <context>
+    <name>Enlarge</name>
+    <message>
+        <source>拡大率 %1 では拡大できません</source>
+        <translation>Cannot enlarge by a factor of %1.</translation>
+    </message>
+    <message>
+        <source>%1×%2 ピクセルの画像は大きすぎて作れません</source>
+        <translation>An image of %1×%2 pixels is too large to make.</translation>
+    </message>
+</context>
+<context>
+    <name>Exceptions</name>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>%1 を作成できません</source>
+        <translation>Cannot create %1</translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>標準サポートファイル (*.png *.bmp *.gif);;PNGファイル (*.png);;BMPファイル (*.bmp);;GIFファイル (*.gif);;すべてのファイル (*)</source>
@@ -135,10 +157,164 @@ Save over it?</translation>
     </message>
 </context>
 <context>
+    <name>FileError</name>
+    <message>
+        <source>ファイル %1 を保存するフォルダがありません</source>
+        <translation>The folder to save the file %1 in does not exist.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 がありません</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダなので保存できません</source>
+        <translation>%1 is a folder, so it cannot be saved.</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダなので開けません</source>
+        <translation>%1 is a folder, so it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 に書き込む権限がありません</source>
+        <translation>The file %1 cannot be written: permission denied.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 を読む権限がありません</source>
+        <translation>The file %1 cannot be read: permission denied.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 は読み取り専用の場所にあるので保存できません</source>
+        <translation>The file %1 cannot be saved: its place is read-only.</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがないので ファイル %1 を保存できません</source>
+        <translation>The file %1 cannot be saved: the disk is full.</translation>
+    </message>
+    <message>
+        <source>ファイル名 %1 が長すぎます</source>
+        <translation>The file name %1 is too long.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 を作成できません</source>
+        <translation>The file %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 は開けません</source>
+        <translation>The file %1 cannot be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameRead</name>
+    <message>
+        <source>%1 の画像にはフレームがありません</source>
+        <translation>A %1 image has no frames.</translation>
+    </message>
+</context>
+<context>
+    <name>GifError</name>
+    <message>
+        <source>GIF の署名がありません</source>
+        <translation>no GIF signature</translation>
+    </message>
+    <message>
+        <source>%1 は GIF ファイルではありません（%2）</source>
+        <translation>%1 is not a GIF file (%2).</translation>
+    </message>
+    <message>
+        <source>GIF データが途中で切れています</source>
+        <translation>the GIF data is cut short</translation>
+    </message>
+    <message>
+        <source>%1 は途中で切れています（%2）</source>
+        <translation>%1 is cut short (%2).</translation>
+    </message>
+    <message>
+        <source>GIF のブロックの並びが正しくありません</source>
+        <translation>the GIF blocks are out of order</translation>
+    </message>
+    <message>
+        <source>%1 の GIF データが壊れています（%2）</source>
+        <translation>The GIF data of %1 is damaged (%2).</translation>
+    </message>
+    <message>
+        <source>GIF の画像データを展開できません</source>
+        <translation>the GIF image data cannot be decompressed</translation>
+    </message>
+    <message>
+        <source>GIF の画面の幅か高さが 0 です</source>
+        <translation>the GIF screen&apos;s width or height is 0</translation>
+    </message>
+    <message>
+        <source>GIF のフレームが画面の外にはみ出しています</source>
+        <translation>a GIF frame reaches outside the screen</translation>
+    </message>
+    <message>
+        <source>GIF の画像が大きすぎます</source>
+        <translation>the GIF image is too large</translation>
+    </message>
+    <message>
+        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
+        <translation>The image of %1 is too large to read (%2).</translation>
+    </message>
+    <message>
+        <source>フレームの色が合わせて256色を超えます</source>
+        <translation>the frames have more than 256 colors together</translation>
+    </message>
+    <message>
+        <source>%1 はフレームの色が合わせて256色を超えるため、シートとして読み込めません（%2）</source>
+        <translation>%1 cannot be read as a sheet: its frames have more than 256 colors together (%2).</translation>
+    </message>
+    <message>
+        <source>GIF に保存できるのは 1・4・8 ビットのパレット画像だけです</source>
+        <translation>Only 1-, 4- and 8-bit palette images can be saved as GIF</translation>
+    </message>
+    <message>
+        <source>GIF に保存できる画像の幅と高さは 65535 ピクセルまでです</source>
+        <translation>A GIF image can be at most 65535 pixels wide and high</translation>
+    </message>
+    <message>
+        <source>GIF を書き出せません</source>
+        <translation>Cannot write the GIF</translation>
+    </message>
+</context>
+<context>
+    <name>GifWrite</name>
+    <message>
+        <source>GIF のフレームがシートの中にありません</source>
+        <translation>A GIF frame lies outside the sheet</translation>
+    </message>
+    <message>
+        <source>GIF アニメーションのフレームかフレームレートが正しくありません</source>
+        <translation>The GIF animation&apos;s frames or frame rate are not valid</translation>
+    </message>
+</context>
+<context>
     <name>ImageFile</name>
     <message>
         <source>%1 に書き出せませんでした（%2）</source>
         <translation>Could not export %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormat</name>
+    <message>
+        <source>ファイル %1 は対応していない形式です</source>
+        <translation>The file %1 is not in a supported format.</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteFile</name>
+    <message>
+        <source>パレットファイル %1 は大きすぎます (%2 バイト)</source>
+        <translation>The palette file %1 is too large (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>パレットファイル %1 は %2 バイトです (.act は 768 か 772 バイト)</source>
+        <translation>The palette file %1 is %2 bytes long (an .act file is 768 or 772 bytes).</translation>
+    </message>
+    <message>
+        <source>パレットファイル %1 のオフセット 768: 色数 %2 が 1 から 256 の範囲にありません</source>
+        <translation>The palette file %1 at offset 768: the color count %2 is not between 1 and 256.</translation>
     </message>
 </context>
 <context>
@@ -158,6 +334,170 @@ Save over it?</translation>
     <message>
         <source>対応していない拡張子なので保存できませんでした</source>
         <translation>The palette was not saved: its extension is not a supported one.</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteRead</name>
+    <message>
+        <source>ファイル %1 の画像はパレットを持っていません</source>
+        <translation>The image in the file %1 has no palette.</translation>
+    </message>
+    <message>
+        <source>パレットファイル %1 は空です</source>
+        <translation>The palette file %1 is empty.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 は対応していないパレット形式です</source>
+        <translation>The file %1 is not in a supported palette format.</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteText</name>
+    <message>
+        <source>パレットファイル %1 の %2 行目: %3</source>
+        <translation>The palette file %1 on line %2: %3.</translation>
+    </message>
+    <message>
+        <source>値 %1 が 0 から 255 の範囲にありません</source>
+        <translation>the value %1 is not between 0 and 255</translation>
+    </message>
+    <message>
+        <source>R G B の値に数でないものがあります</source>
+        <translation>an R G B value is not a number</translation>
+    </message>
+    <message>
+        <source>R G B の値が足りません</source>
+        <translation>R G B values are missing</translation>
+    </message>
+    <message>
+        <source>&quot;GIMP Palette&quot; で始まっていません</source>
+        <translation>it does not begin with &quot;GIMP Palette&quot;</translation>
+    </message>
+    <message>
+        <source>色が 256 を越えています</source>
+        <translation>there are more than 256 colors</translation>
+    </message>
+    <message>
+        <source>パレットファイル %1 に色がありません</source>
+        <translation>The palette file %1 has no colors.</translation>
+    </message>
+    <message>
+        <source>&quot;JASC-PAL&quot; で始まっていません</source>
+        <translation>it does not begin with &quot;JASC-PAL&quot;</translation>
+    </message>
+    <message>
+        <source>版が &quot;0100&quot; ではありません</source>
+        <translation>the version is not &quot;0100&quot;</translation>
+    </message>
+    <message>
+        <source>色数が 1 から 256 の数ではありません</source>
+        <translation>the color count is not a number from 1 to 256</translation>
+    </message>
+    <message>
+        <source>色数 %1 に対して %2 色しかありません</source>
+        <translation>only %2 colors for a count of %1</translation>
+    </message>
+    <message>
+        <source>値が R G B の 3 つより多くあります</source>
+        <translation>more values than the three of R G B</translation>
+    </message>
+    <message>
+        <source>色数 %1 より多くの色があります</source>
+        <translation>more colors than the count of %1</translation>
+    </message>
+</context>
+<context>
+    <name>PngError</name>
+    <message>
+        <source>%1 は PNG ファイルではありません（%2）</source>
+        <translation>%1 is not a PNG file (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の PNG ヘッダーが壊れています（%2）</source>
+        <translation>The PNG header of %1 is damaged (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は PNG ヘッダーの途中で切れています（%2）</source>
+        <translation>%1 is cut short inside its PNG header (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の PNG ヘッダーにある色の種類が正しくありません（%2）</source>
+        <translation>The PNG header of %1 has an invalid color type (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）</source>
+        <translation>The PNG header of %1 has an invalid bit depth (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していない圧縮方式の PNG です（%2）</source>
+        <translation>%1 is a PNG with an unsupported compression method (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していないフィルター方式の PNG です（%2）</source>
+        <translation>%1 is a PNG with an unsupported filter method (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していないインターレース方式の PNG です（%2）</source>
+        <translation>%1 is a PNG with an unsupported interlace method (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
+        <translation>The image of %1 is too large to read (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の PNG はチャンクの順序が正しくありません（%2）</source>
+        <translation>The PNG chunks of %1 are out of order (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の画像データを展開できません（%2）</source>
+        <translation>The image data of %1 cannot be decompressed (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の画像データが壊れているか、足りません（%2）</source>
+        <translation>The image data of %1 is damaged or incomplete (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は画像データの途中で切れています（%2）</source>
+        <translation>%1 is cut short inside its image data (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は %3 チャンクの途中で切れています（%2）</source>
+        <translation>%1 is cut short inside its %3 chunk (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は画像データの前で切れています（%2）</source>
+        <translation>%1 is cut short before its image data (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ReadMessage</name>
+    <message>
+        <source>%1 には画像がありません（%2）</source>
+        <translation>%1 holds no image (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は正しい BMP ファイルではありません（%2）</source>
+        <translation>%1 is not a valid BMP file (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していない種類の BMP です（%2）</source>
+        <translation>%1 is a kind of BMP that is not supported (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していないピクセル形式の BMP です（%2）</source>
+        <translation>%1 is a BMP with an unsupported pixel format (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は途中で切れています（%2）</source>
+        <translation>%1 is cut short (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
+        <translation>The image of %1 is too large to read (%2).</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません（%2）</source>
+        <translation>Cannot read %1 (%2).</translation>
     </message>
 </context>
 <context>
@@ -847,6 +1187,17 @@ The editor will keep trying without telling you until it can.</translation>
     <message>
         <source>ペンの線の角を取り、1ドット幅に保つ</source>
         <translation>Trim the corners of pen lines to keep them one pixel wide</translation>
+    </message>
+</context>
+<context>
+    <name>varnet-img</name>
+    <message>
+        <source>(標準入力)</source>
+        <translation>(standard input)</translation>
+    </message>
+    <message>
+        <source>(標準出力)</source>
+        <translation>(standard output)</translation>
     </message>
 </context>
 </TS>

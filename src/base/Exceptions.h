@@ -1,6 +1,9 @@
 // The exception classes of the core. Every error carries its message as UTF-8 text, ready to be
-// shown to the user as it stands.
+// shown to the user as it stands: the readers' and streams' own texts as they are written (other
+// programs may look for them), the sentences in the run's language.
 #pragma once
+
+#include "base/Translate.h"
 
 #include <cerrno>
 #include <exception>
@@ -52,28 +55,41 @@ public:
 };
 
 // The message for a file that cannot be opened for reading, or (writing) created or written. With
-// the system's error number it says why, where the reason is one the user can act on.
+// the system's error number it says why, where the reason is one the user can act on. Every
+// sentence has the name followed by a space, as the read messages expect of a message that names
+// its file.
 inline std::string FileErrorMessage(const std::string& path, int error, bool writing) {
-    const std::string file = "ファイル " + path;
+    std::string text;
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return file + (writing ? " を保存するフォルダがありません" : " がありません");
+        text = writing ? Translate("FileError", "ファイル %1 を保存するフォルダがありません")
+                       : Translate("FileError", "ファイル %1 がありません");
+        break;
     case EISDIR:
-        return path + (writing ? " はフォルダなので保存できません" : " はフォルダなので開けません");
+        text = writing ? Translate("FileError", "%1 はフォルダなので保存できません")
+                       : Translate("FileError", "%1 はフォルダなので開けません");
+        break;
     case EACCES:
     case EPERM:
-        return file + (writing ? " に書き込む権限がありません" : " を読む権限がありません");
+        text = writing ? Translate("FileError", "ファイル %1 に書き込む権限がありません")
+                       : Translate("FileError", "ファイル %1 を読む権限がありません");
+        break;
     case EROFS:
-        return file + " は読み取り専用の場所にあるので保存できません";
+        text = Translate("FileError", "ファイル %1 は読み取り専用の場所にあるので保存できません");
+        break;
     case ENOSPC:
     case EDQUOT:
-        return "ディスクに空きがないので " + file + " を保存できません";
+        text = Translate("FileError", "ディスクに空きがないので ファイル %1 を保存できません");
+        break;
     case ENAMETOOLONG:
-        return "ファイル名 " + path + " が長すぎます";
+        text = Translate("FileError", "ファイル名 %1 が長すぎます");
+        break;
     default:
-        return file + (writing ? " を作成できません" : " は開けません");
+        text = writing ? Translate("FileError", "ファイル %1 を作成できません")
+                       : Translate("FileError", "ファイル %1 は開けません");
     }
+    return Fill(text, {path});
 }
 
 class EFOpenError : public EStreamError {
@@ -90,7 +106,7 @@ public:
 
 class EOutOfMemory : public Exception {
 public:
-    EOutOfMemory() : Exception("メモリが足りません") {}
+    EOutOfMemory() : Exception(Translate("Exceptions", "メモリが足りません")) {}
 
 protected:
     using Exception::Exception;
@@ -99,5 +115,6 @@ protected:
 // A system resource (a drawing surface, ...) could not be created; `what` names it.
 class EOutOfResources : public EOutOfMemory {
 public:
-    explicit EOutOfResources(const std::string& what) : EOutOfMemory(what + " を作成できません") {}
+    explicit EOutOfResources(const std::string& what)
+        : EOutOfMemory(Fill(Translate("Exceptions", "%1 を作成できません"), {what})) {}
 };

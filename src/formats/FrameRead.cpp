@@ -1,6 +1,7 @@
 #include "formats/FrameRead.h"
 
 #include "base/Exceptions.h"
+#include "base/Translate.h"
 #include "formats/Gif.h"
 
 #include <string>
@@ -12,7 +13,8 @@ bool HoldsFrames(const TImageFormat& format) {
 
 TPicture ReadSheetPicture(const TImageInput& input) {
     if (!HoldsFrames(*input.Format))
-        throw EInvalidGraphic(std::string(input.Format->Name) + " の画像にはフレームがありません");
+        throw EInvalidGraphic(Fill(Translate("FrameRead", "%1 の画像にはフレームがありません"),
+                                   {input.Format->Name}));
     TPicture picture;
     LoadGifSheet(picture, *input.Stream);
     RequirePicture(picture.Image);

@@ -1,5 +1,7 @@
 #include "formats/GifError.h"
 
+#include "base/Translate.h"
+
 #include <gif_lib.h>
 
 #include <iterator>
@@ -9,24 +11,32 @@ namespace {
 struct TGifErrorRow {
     TGifError Code;
     const char* Text;
-    const char* Sentence; // follows the file's name; null: no read raises the code
+    const char* Message; // %1 the file, %2 the text; null: no read raises the code
 };
 
 constexpr TGifErrorRow kErrors[] = {
-    {TGifError::NotGif, "GIF の署名がありません", " は GIF ファイルではありません"},
-    {TGifError::Cut, "GIF データが途中で切れています", " は途中で切れています"},
-    {TGifError::BadStructure, "GIF のブロックの並びが正しくありません",
-     " の GIF データが壊れています"},
-    {TGifError::BadImageData, "GIF の画像データを展開できません", " の GIF データが壊れています"},
-    {TGifError::EmptyScreen, "GIF の画面の幅か高さが 0 です", " の GIF データが壊れています"},
-    {TGifError::FrameOutside, "GIF のフレームが画面の外にはみ出しています",
-     " の GIF データが壊れています"},
-    {TGifError::TooLarge, "GIF の画像が大きすぎます", " の画像は大きすぎて読み込めません"},
-    {TGifError::TooManyColours, "フレームの色が合わせて256色を超えます",
-     " はフレームの色が合わせて256色を超えるため、シートとして読み込めません"},
-    {TGifError::NotIndexed, "GIF に保存できるのは 1・4・8 ビットのパレット画像だけです", nullptr},
-    {TGifError::TooWide, "GIF に保存できる画像の幅と高さは 65535 ピクセルまでです", nullptr},
-    {TGifError::WriteFailed, "GIF を書き出せません", nullptr},
+    {TGifError::NotGif, VARNET_TEXT("GifError", "GIF の署名がありません"),
+     VARNET_TEXT("GifError", "%1 は GIF ファイルではありません（%2）")},
+    {TGifError::Cut, VARNET_TEXT("GifError", "GIF データが途中で切れています"),
+     VARNET_TEXT("GifError", "%1 は途中で切れています（%2）")},
+    {TGifError::BadStructure, VARNET_TEXT("GifError", "GIF のブロックの並びが正しくありません"),
+     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+    {TGifError::BadImageData, VARNET_TEXT("GifError", "GIF の画像データを展開できません"),
+     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+    {TGifError::EmptyScreen, VARNET_TEXT("GifError", "GIF の画面の幅か高さが 0 です"),
+     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+    {TGifError::FrameOutside, VARNET_TEXT("GifError", "GIF のフレームが画面の外にはみ出しています"),
+     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+    {TGifError::TooLarge, VARNET_TEXT("GifError", "GIF の画像が大きすぎます"),
+     VARNET_TEXT("GifError", "%1 の画像は大きすぎて読み込めません（%2）")},
+    {TGifError::TooManyColours, VARNET_TEXT("GifError", "フレームの色が合わせて256色を超えます"),
+     VARNET_TEXT("GifError",
+                 "%1 はフレームの色が合わせて256色を超えるため、シートとして読み込めません（%2）")},
+    {TGifError::NotIndexed,
+     VARNET_TEXT("GifError", "GIF に保存できるのは 1・4・8 ビットのパレット画像だけです"), nullptr},
+    {TGifError::TooWide,
+     VARNET_TEXT("GifError", "GIF に保存できる画像の幅と高さは 65535 ピクセルまでです"), nullptr},
+    {TGifError::WriteFailed, VARNET_TEXT("GifError", "GIF を書き出せません"), nullptr},
 };
 
 // Every code has its row, at the code's place.
@@ -39,11 +49,13 @@ static_assert(RowsInCodeOrder());
 
 } // namespace
 
-EGifError::EGifError(TGifError code) : ECodecError(kErrors[size_t(code)].Text), code_(code) {}
+EGifError::EGifError(TGifError code)
+    : ECodecError(Translate("GifError", kErrors[size_t(code)].Text)), code_(code) {}
 
-std::string EGifError::FileSentence() const {
-    const char* sentence = kErrors[size_t(code_)].Sentence;
-    return sentence != nullptr ? sentence : std::string();
+std::string EGifError::FileMessage(const std::string& file) const {
+    const char* message = kErrors[size_t(code_)].Message;
+    if (message == nullptr) return {};
+    return Fill(Translate("GifError", message), {file, Message()});
 }
 
 void ThrowGifError(int giflibCode) {

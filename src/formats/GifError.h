@@ -1,6 +1,6 @@
 // What the GIF codec says when it refuses a file or a picture: one table turns giflib's error
-// codes and the codec's own findings into a message and the sentence that follows the file's
-// name when a read fails.
+// codes and the codec's own findings into a text and the message that names the file when a read
+// fails, both in the run's language.
 #pragma once
 
 #include "image/ReadMessage.h"
@@ -26,7 +26,7 @@ public:
     explicit EGifError(TGifError code);
 
     TGifError Code() const { return code_; }
-    std::string FileSentence() const override;
+    std::string FileMessage(const std::string& file) const override;
 
 private:
     TGifError code_;

@@ -1,4 +1,5 @@
 #include "base/Exceptions.h"
+#include "base/Translate.h"
 #include "formats/Gif.h"
 #include "formats/GifError.h"
 #include "formats/GifFile.h"
@@ -70,7 +71,8 @@ void WriteFrames(const TDIB& image, const TTransparency& transparency,
     for (const TRect& cell : cells)
         if (cell.Width() != width || cell.Height() != height || cell.Left < 0 || cell.Top < 0 ||
             cell.Right > image.Width() || cell.Bottom > image.Height() || width <= 0 || height <= 0)
-            throw EInvalidGraphicOperation("GIF のフレームがシートの中にありません");
+            throw EInvalidGraphicOperation(
+                Translate("GifWrite", "GIF のフレームがシートの中にありません"));
     if (width > kMostSide || height > kMostSide) throw EGifError(TGifError::TooWide);
     const TColourMap table = TableOf(image);
     int32_t transparent = FullyTransparentEntry(transparency.PaletteAlpha);
@@ -106,8 +108,8 @@ void SaveGif(const TDIB& image, const TTransparency& transparency, TStream& stre
 void SaveGifAnimation(const TDIB& sheet, const TTransparency& transparency,
                       const std::vector<TRect>& cells, int32_t fps, TStream& stream) {
     if (cells.empty() || fps <= 0)
-        throw EInvalidGraphicOperation(
-            "GIF アニメーションのフレームかフレームレートが正しくありません");
+        throw EInvalidGraphicOperation(Translate(
+            "GifWrite", "GIF アニメーションのフレームかフレームレートが正しくありません"));
     // 100 / fps rounded to the nearest hundredth; a delay of 0 would mean "as fast as the player
     // likes", which players slow down, so the shortest is 1.
     const int32_t delay = std::max((200 + fps) / (2 * fps), 1);

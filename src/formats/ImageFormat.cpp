@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "base/FileName.h"
 #include "base/Stream.h"
+#include "base/Translate.h"
 #include "formats/Gif.h"
 #include "png/KivPNG.h"
 
@@ -110,7 +111,9 @@ TImageInput OpenImage(std::unique_ptr<TFileStream> file, const std::string& path
     if (head.empty()) throw EInvalidGraphic("画像データがありません");
     const TImageFormat* bySignature = FormatWithSignature(head);
     const TImageFormat* format = bySignature != nullptr ? bySignature : FormatForExtension(path);
-    if (format == nullptr) throw EInvalidGraphic("ファイル " + path + " は対応していない形式です");
+    if (format == nullptr)
+        throw EInvalidGraphic(
+            Fill(Translate("ImageFormat", "ファイル %1 は対応していない形式です"), {path}));
     if (seekable) {
         file->SetPosition(start);
         return {std::move(file), format, start};

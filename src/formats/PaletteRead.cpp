@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/Stream.h"
+#include "base/Translate.h"
 #include "formats/ImageFormat.h"
 #include "image/ReadMessage.h"
 #include "png/KivPNGReader.h"
@@ -24,7 +25,8 @@ TPaletteColors ReadAs(TStream& stream, const std::string& name, TPaletteNames* n
 // The first count entries of a picture's palette; count 0 means the picture has none.
 TPaletteColors PictureColors(const TDIB& image, int32_t count, const std::string& name) {
     if (count <= 0 || image.BitCount() > 8)
-        throw EInvalidGraphic("ファイル " + name + " の画像はパレットを持っていません");
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteRead", "ファイル %1 の画像はパレットを持っていません"), {name}));
     TPaletteColors colors(image.PaletteBlock.begin(), image.PaletteBlock.begin() + count);
     for (TPaletteEntry& e : colors)
         e.Reserved = 0;
@@ -83,10 +85,13 @@ TPaletteColors ReadPalette(TStream& stream, const std::string& name, TPaletteNam
     std::vector<uint8_t> head(kHeadSize);
     head.resize(size_t(stream.Read(head.data(), kHeadSize)));
     stream.SetPosition(start);
-    if (head.empty()) throw EInvalidGraphic("パレットファイル " + name + " は空です");
+    if (head.empty())
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteRead", "パレットファイル %1 は空です"), {name}));
     const TReader read = ReaderFor(head, name);
     if (read == nullptr)
-        throw EInvalidGraphic("ファイル " + name + " は対応していないパレット形式です");
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteRead", "ファイル %1 は対応していないパレット形式です"), {name}));
     if (names != nullptr) *names = {};
     return read(stream, name, names);
 }

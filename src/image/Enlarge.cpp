@@ -1,6 +1,7 @@
 #include "image/Enlarge.h"
 
 #include "base/Exceptions.h"
+#include "base/Translate.h"
 #include "image/PixelFormat.h"
 
 #include <cstring>
@@ -35,13 +36,15 @@ void EnlargeRow(const uint8_t* source, uint8_t* out, int32_t width, int32_t bitC
 
 TDIB Enlarged(const TDIB& image, int32_t scale) {
     if (scale < 1)
-        throw EInvalidGraphicOperation("拡大率 " + std::to_string(scale) + " では拡大できません");
+        throw EInvalidGraphicOperation(
+            Fill(Translate("Enlarge", "拡大率 %1 では拡大できません"), {std::to_string(scale)}));
     if (image.IsEmpty()) return image;
     const int64_t width = int64_t(image.Width()) * scale;
     const int64_t height = int64_t(image.Height()) * scale;
     if (!StorageFits(width, height, image.BitCount()))
-        throw EInvalidGraphicOperation(std::to_string(width) + "×" + std::to_string(height) +
-                                       " ピクセルの画像は大きすぎて作れません");
+        throw EInvalidGraphicOperation(
+            Fill(Translate("Enlarge", "%1×%2 ピクセルの画像は大きすぎて作れません"),
+                 {std::to_string(width), std::to_string(height)}));
     TDIB out;
     out.PaletteBlock = image.PaletteBlock;
     out.WantedLayout = image.CurrentLayout();

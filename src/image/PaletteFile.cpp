@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "base/FileName.h"
 #include "base/Stream.h"
+#include "base/Translate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,8 +29,9 @@ std::string Lowered(std::string s) {
 std::string Contents(TStream& stream, const std::string& name) {
     const int64_t size = std::max<int64_t>(stream.Size() - stream.Position(), 0);
     if (size > kMaxPaletteFileSize)
-        throw EInvalidGraphic("パレットファイル " + name + " は大きすぎます (" +
-                              std::to_string(size) + " バイト)");
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteFile", "パレットファイル %1 は大きすぎます (%2 バイト)"),
+                 {name, std::to_string(size)}));
     std::string bytes(size_t(size), '\0');
     stream.ReadBuffer(bytes.data(), size);
     return bytes;
@@ -47,15 +49,19 @@ TPaletteColors ReadJascPal(TStream& stream, const std::string& name) {
 TPaletteColors ReadAct(TStream& stream, const std::string& name) {
     const std::string bytes = Contents(stream, name);
     if (bytes.size() != kActTableSize && bytes.size() != kActFullSize)
-        throw EInvalidGraphic("パレットファイル " + name + " は " + std::to_string(bytes.size()) +
-                              " バイトです (.act は 768 か 772 バイト)");
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteFile",
+                           "パレットファイル %1 は %2 バイトです (.act は 768 か 772 バイト)"),
+                 {name, std::to_string(bytes.size())}));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t count = 256;
     if (bytes.size() == kActFullSize) {
         count = LoadBE16(data + kActTableSize);
         if (count < 1 || count > 256)
-            throw EInvalidGraphic("パレットファイル " + name + " のオフセット 768: 色数 " +
-                                  std::to_string(count) + " が 1 から 256 の範囲にありません");
+            throw EInvalidGraphic(
+                Fill(Translate("PaletteFile", "パレットファイル %1 のオフセット 768: 色数 %2 が 1 "
+                                              "から 256 の範囲にありません"),
+                     {name, std::to_string(count)}));
     }
     TPaletteColors colors(count);
     for (size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "image/PaletteText.h"
 
 #include "base/Exceptions.h"
+#include "base/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,8 +64,8 @@ struct TLineOf {
     size_t number; // from 1
 
     [[noreturn]] void Refuse(const std::string& what) const {
-        throw EInvalidGraphic("パレットファイル " + name + " の " + std::to_string(number) +
-                              " 行目: " + what);
+        throw EInvalidGraphic(Fill(Translate("PaletteText", "パレットファイル %1 の %2 行目: %3"),
+                                   {name, std::to_string(number), what}));
     }
 };
 
@@ -92,13 +93,14 @@ uint8_t Channel(std::string_view field, const TLineOf& line) {
     const bool signedNumber =
         (field.starts_with('-') || field.starts_with('+')) && Decimal(field.substr(1)).has_value();
     if (signedNumber || Decimal(field))
-        line.Refuse("値 " + Shown(field) + " が 0 から 255 の範囲にありません");
-    line.Refuse("R G B の値に数でないものがあります");
+        line.Refuse(Fill(Translate("PaletteText", "値 %1 が 0 から 255 の範囲にありません"),
+                         {Shown(field)}));
+    line.Refuse(Translate("PaletteText", "R G B の値に数でないものがあります"));
 }
 
 // The colour of an entry line's first three fields; what follows them is the caller's business.
 TPaletteEntry EntryOf(const std::vector<std::string_view>& fields, const TLineOf& line) {
-    if (fields.size() < 3) line.Refuse("R G B の値が足りません");
+    if (fields.size() < 3) line.Refuse(Translate("PaletteText", "R G B の値が足りません"));
     const uint8_t red = Channel(fields[0], line);
     const uint8_t green = Channel(fields[1], line);
     const uint8_t blue = Channel(fields[2], line);
@@ -123,7 +125,7 @@ TPaletteColors ParseGpl(std::string_view text, const std::string& name) {
 TPaletteColors ParseGpl(std::string_view text, const std::string& name, TPaletteNames& names) {
     const std::vector<std::string_view> lines = Lines(WithoutByteOrderMark(text));
     if (lines.empty() || Trimmed(lines[0]) != kGplHeader)
-        TLineOf{name, 1}.Refuse("\"GIMP Palette\" で始まっていません");
+        TLineOf{name, 1}.Refuse(Translate("PaletteText", "\"GIMP Palette\" で始まっていません"));
     TPaletteColors colors;
     TPaletteNames found;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -136,14 +138,16 @@ TPaletteColors ParseGpl(std::string_view text, const std::string& name, TPalette
         }
         if (colors.empty() && line.starts_with("Columns:")) continue;
         const TLineOf at{name, i + 1};
-        if (colors.size() == 256) at.Refuse("色が 256 を越えています");
+        if (colors.size() == 256) at.Refuse(Translate("PaletteText", "色が 256 を越えています"));
         const std::vector<std::string_view> fields = Fields(line);
         colors.push_back(EntryOf(fields, at));
         // Whatever follows the three values names the colour.
         found.Entries.emplace_back(
             fields.size() > 3 ? Trimmed(line.substr(size_t(fields[3].data() - line.data()))) : "");
     }
-    if (colors.empty()) throw EInvalidGraphic("パレットファイル " + name + " に色がありません");
+    if (colors.empty())
+        throw EInvalidGraphic(
+            Fill(Translate("PaletteText", "パレットファイル %1 に色がありません"), {name}));
     names = std::move(found);
     return colors;
 }
@@ -151,26 +155,30 @@ TPaletteColors ParseGpl(std::string_view text, const std::string& name, TPalette
 TPaletteColors ParseJascPal(std::string_view text, const std::string& name) {
     const std::vector<std::string_view> lines = Lines(WithoutByteOrderMark(text));
     const auto line = [&](size_t i) { return i < lines.size() ? Trimmed(lines[i]) : ""; };
-    if (line(0) != kJascHeader) TLineOf{name, 1}.Refuse("\"JASC-PAL\" で始まっていません");
-    if (line(1) != kJascVersion) TLineOf{name, 2}.Refuse("版が \"0100\" ではありません");
+    if (line(0) != kJascHeader)
+        TLineOf{name, 1}.Refuse(Translate("PaletteText", "\"JASC-PAL\" で始まっていません"));
+    if (line(1) != kJascVersion)
+        TLineOf{name, 2}.Refuse(Translate("PaletteText", "版が \"0100\" ではありません"));
     const std::optional<uint32_t> count = Decimal(line(2));
     if (!count || *count < 1 || *count > 256)
-        TLineOf{name, 3}.Refuse("色数が 1 から 256 の数ではありません");
+        TLineOf{name, 3}.Refuse(Translate("PaletteText", "色数が 1 から 256 の数ではありません"));
     constexpr size_t kFirst = 3;
     TPaletteColors colors;
     for (size_t i = kFirst; i < kFirst + *count; ++i) {
         const TLineOf at{name, i + 1};
         if (i >= lines.size())
-            at.Refuse("色数 " + std::to_string(*count) + " に対して " +
-                      std::to_string(colors.size()) + " 色しかありません");
+            at.Refuse(Fill(Translate("PaletteText", "色数 %1 に対して %2 色しかありません"),
+                           {std::to_string(*count), std::to_string(colors.size())}));
         const std::vector<std::string_view> fields = Fields(lines[i]);
-        if (fields.size() > 3) at.Refuse("値が R G B の 3 つより多くあります");
+        if (fields.size() > 3)
+            at.Refuse(Translate("PaletteText", "値が R G B の 3 つより多くあります"));
         colors.push_back(EntryOf(fields, at));
     }
     for (size_t i = kFirst + *count; i < lines.size(); ++i)
         if (!line(i).empty())
-            TLineOf{name, i + 1}.Refuse("色数 " + std::to_string(*count) +
-                                        " より多くの色があります");
+            TLineOf{name, i + 1}.Refuse(
+                Fill(Translate("PaletteText", "色数 %1 より多くの色があります"),
+                     {std::to_string(*count)}));
     return colors;
 }
 

@@ -1,5 +1,5 @@
-// What users are told when a file cannot be read: every reader error becomes a Japanese sentence
-// that names the file, with the reader's own text kept word for word inside full-width
+// What users are told when a file cannot be read: every reader error becomes a sentence in the
+// run's language that names the file, with the reader's own text kept word for word inside
 // parentheses (other programs may look for it). A codec with an error table of its own gives its
 // sentences through ECodecError; the table here serves the BMP reader and every other error.
 #pragma once
@@ -18,9 +18,10 @@ std::string ReadFailureMessage(const std::string& file, const std::exception& er
 class ECodecError : public EInvalidGraphic {
 public:
     using EInvalidGraphic::EInvalidGraphic;
-    // What follows the file's name in the message (" は PNG ファイルではありません"); empty to
-    // leave the choice to the general table.
-    virtual std::string FileSentence() const { return {}; }
+    // The message for a read of file that stopped on this error, with the codec's text in it
+    // ("notes.png は PNG ファイルではありません（PNG LoadStream: Not PNG Format）"); empty to
+    // leave it to the general table.
+    virtual std::string FileMessage(const std::string& /*file*/) const { return {}; }
 };
 
 // A file that could not be read; the message is ReadFailureMessage's.

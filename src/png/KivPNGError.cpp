@@ -1,47 +1,54 @@
 #include "png/KivPNGError.h"
 
+#include "base/Translate.h"
+
 #include <iterator>
 
 namespace {
 
 struct TPngErrorRow {
     TPngError Code;
-    const char* Text;     // "%s" stands for the detail
-    const char* Sentence; // "%s" stands for the detail; null: no read raises the code
+    const char* Text;    // "%s" stands for the detail
+    const char* Message; // %1 the file, %2 the text, %3 the detail; null: no read raises the code
 };
 
 constexpr TPngErrorRow kErrors[] = {
-    {TPngError::NotPng, "PNG LoadStream: Not PNG Format", " は PNG ファイルではありません"},
+    {TPngError::NotPng, "PNG LoadStream: Not PNG Format",
+     VARNET_TEXT("PngError", "%1 は PNG ファイルではありません（%2）")},
     {TPngError::SecondHeader, "Read Header(PNG): appear two IHDR",
-     " の PNG ヘッダーが壊れています"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーが壊れています（%2）")},
     {TPngError::HeaderTooShort, "Read Header(PNG): Header too short",
-     " の PNG ヘッダーが壊れています"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーが壊れています（%2）")},
     {TPngError::HeaderTruncated, "Read Header(PNG): Header truncated",
-     " は PNG ヘッダーの途中で切れています"},
+     VARNET_TEXT("PngError", "%1 は PNG ヘッダーの途中で切れています（%2）")},
     {TPngError::BadColorType, "Read Header(PNG): Error ColorType",
-     " の PNG ヘッダーにある色の種類が正しくありません"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにある色の種類が正しくありません（%2）")},
     {TPngError::BadGreyDepth, "Read Header(PNG): Error Bitdepth",
-     " の PNG ヘッダーにあるビット深度が正しくありません"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::BadDepth, "Read Header(PNG): Error BitDepth",
-     " の PNG ヘッダーにあるビット深度が正しくありません"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::AlphaBelow8Bits, "Read Header(PNG): not Use AlphaChannel",
-     " の PNG ヘッダーにあるビット深度が正しくありません"},
+     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::BadCompression, "Read Header(PNG): not support Compression",
-     " は対応していない圧縮方式の PNG です"},
+     VARNET_TEXT("PngError", "%1 は対応していない圧縮方式の PNG です（%2）")},
     {TPngError::BadFilterMethod, "Read Header(PNG): not supprt Filter",
-     " は対応していないフィルター方式の PNG です"},
+     VARNET_TEXT("PngError", "%1 は対応していないフィルター方式の PNG です（%2）")},
     {TPngError::BadInterlace, "Read Header(PNG): not interlace type",
-     " は対応していないインターレース方式の PNG です"},
+     VARNET_TEXT("PngError", "%1 は対応していないインターレース方式の PNG です（%2）")},
     {TPngError::ImageTooLarge, "Read Header(PNG): Image too large",
-     " の画像は大きすぎて読み込めません"},
+     VARNET_TEXT("PngError", "%1 の画像は大きすぎて読み込めません（%2）")},
     {TPngError::DataBeforeHeader, "Read Image (PNG): IDAT before IHDR",
-     " の PNG はチャンクの順序が正しくありません"},
-    {TPngError::InflateStart, "PNG LoadStream: Error ZLIB", " の画像データを展開できません"},
+     VARNET_TEXT("PngError", "%1 の PNG はチャンクの順序が正しくありません（%2）")},
+    {TPngError::InflateStart, "PNG LoadStream: Error ZLIB",
+     VARNET_TEXT("PngError", "%1 の画像データを展開できません（%2）")},
     {TPngError::BadImageData, "Read Image (PNG): Read Error",
-     " の画像データが壊れているか、足りません"},
-    {TPngError::ImageDataCut, "Read Image (PNG): Read Error", " は画像データの途中で切れています"},
-    {TPngError::ChunkCut, "Read Image (PNG): %s truncated", " は %s チャンクの途中で切れています"},
-    {TPngError::FileCut, "Read Image (PNG): File truncated", " は画像データの前で切れています"},
+     VARNET_TEXT("PngError", "%1 の画像データが壊れているか、足りません（%2）")},
+    {TPngError::ImageDataCut, "Read Image (PNG): Read Error",
+     VARNET_TEXT("PngError", "%1 は画像データの途中で切れています（%2）")},
+    {TPngError::ChunkCut, "Read Image (PNG): %s truncated",
+     VARNET_TEXT("PngError", "%1 は %3 チャンクの途中で切れています（%2）")},
+    {TPngError::FileCut, "Read Image (PNG): File truncated",
+     VARNET_TEXT("PngError", "%1 は画像データの前で切れています（%2）")},
     {TPngError::BadIdatSize, "Write PNG Param: Err IDAT Size(min:256  max:100000)", nullptr},
     {TPngError::CommentNotUtf8, "Write PNG Param: Comment is not UTF-8", nullptr},
     {TPngError::EmptyImage, "Write Image (PNG): Empty Image", nullptr},
@@ -69,11 +76,13 @@ std::string PngErrorText(TPngError code, const std::string& detail) {
     return Filled(kErrors[size_t(code)].Text, detail);
 }
 
-std::string PngErrorSentence(TPngError code, const std::string& detail) {
+std::string EKivPNG::FileMessage(const std::string& file) const {
     // Image data cut short is called so, whichever way the reader found the end.
-    if (code == TPngError::ChunkCut && detail == "IDAT") code = TPngError::ImageDataCut;
-    const char* sentence = kErrors[size_t(code)].Sentence;
-    return sentence != nullptr ? Filled(sentence, detail) : std::string();
+    const TPngError code =
+        code_ == TPngError::ChunkCut && detail_ == "IDAT" ? TPngError::ImageDataCut : code_;
+    const char* message = kErrors[size_t(code)].Message;
+    if (message == nullptr) return {};
+    return Fill(Translate("PngError", message), {file, Message(), detail_});
 }
 
 bool EKivPNG::Cut() const {

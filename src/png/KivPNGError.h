@@ -40,9 +40,6 @@ enum class TPngError : uint8_t {
 
 // The text of code, with detail where the text names a chunk or an image.
 std::string PngErrorText(TPngError code, const std::string& detail = {});
-// What a message says of a file the reader stopped on with code, following the file's name
-// (" は PNG ファイルではありません"); empty for the codes that no read raises.
-std::string PngErrorSentence(TPngError code, const std::string& detail = {});
 
 class EKivPNG : public ECodecError {
 public:
@@ -54,7 +51,7 @@ public:
     // between chunks).
     bool Cut() const;
     std::string CutChunk() const;
-    std::string FileSentence() const override { return PngErrorSentence(code_, detail_); }
+    std::string FileMessage(const std::string& file) const override;
 
 private:
     TPngError code_;

@@ -1,14 +1,11 @@
 // The document window in an English run: its menus and buttons, the new-image dialog, the
 // messages and questions of the file commands and the recovery, and the status line read in
 // English, with no Japanese character left.
-#include "app/imagefile.h"
 #include "app/recovery.h"
 #include "app/settings.h"
 #include "app/statusbar.h"
-#include "base/Exceptions.h"
 #include "base/Stream.h"
 #include "editor_fixture.h"
-#include "image/Enlarge.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,6 +20,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 bool HasJapanese(const QString& text) {
@@ -183,33 +181,25 @@ TEST_F(EnglishEditorTest, FileCommandWarningsAreEnglish) {
     }
 }
 
-// An export the writer refuses names the file around the writer's own text, which stays as it
-// is; in Japanese the message keeps its old bytes.
+// An export the writer refuses names the file around the writer's own text, both in the run's
+// language; in Japanese the message keeps its old bytes.
 TEST_F(EnglishEditorTest, ExportFailureNamesTheFileAroundTheWritersText) {
     // Enlarged 16 times, 4100 pixels are wider than a GIF can be.
     NewDocument("4100", "1");
-    const TDIB enlarged = Enlarged(*Doc().DocImage(), 16);
-    std::string reason;
-    try {
-        TMemoryStream stream;
-        FormatOfPath(".gif")->Save(enlarged, stream);
-    } catch (const Exception& e) {
-        reason = e.Message();
-    }
-    ASSERT_FALSE(reason.empty());
     const QString path = TempPath("wide.gif");
-    const QString codec = QString::fromStdString(reason);
-    const std::pair<TLanguage, QString> cases[] = {
-        {TLanguage::English, "Could not export " + path + " (" + codec + ")."},
-        {TLanguage::Japanese, path + " に書き出せませんでした（" + codec + "）"},
+    const std::tuple<TLanguage, QString, QString> cases[] = {
+        {TLanguage::English, "Could not export " + path + " (%1).",
+         "A GIF image can be at most 65535 pixels wide and high"},
+        {TLanguage::Japanese, path + " に書き出せませんでした（%1）",
+         "GIF に保存できる画像の幅と高さは 65535 ピクセルまでです"},
     };
-    for (const auto& [language, message] : cases) {
+    for (const auto& [language, message, reason] : cases) {
         UseLanguage(language);
         dialogs->Errors.clear();
         dialogs->ExportScales = {16};
         dialogs->SaveNames = {path};
         mainform->acExportEnlarged->trigger();
-        EXPECT_EQ(dialogs->Errors, std::vector<QString>{message});
+        EXPECT_EQ(dialogs->Errors, std::vector<QString>{message.arg(reason)});
         EXPECT_FALSE(QFile::exists(path));
     }
 }

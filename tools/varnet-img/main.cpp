@@ -10,6 +10,7 @@
 
 #include "base/Exceptions.h"
 #include "base/Stream.h"
+#include "base/Translate.h"
 #include "formats/FrameRead.h"
 #include "formats/ImageFormat.h"
 #include "image/DIB.h"
@@ -24,17 +25,22 @@
 
 namespace {
 
-const char* const kStandardInput = "(標準入力)";
-const char* const kStandardOutput = "(標準出力)";
+// Standard input and output as messages name them.
+std::string StandardInput() {
+    return Translate("varnet-img", "(標準入力)");
+}
+std::string StandardOutput() {
+    return Translate("varnet-img", "(標準出力)");
+}
 
 // IN as messages name it.
 std::string InputName(const std::string& in) {
-    return in == "-" ? kStandardInput : in;
+    return in == "-" ? StandardInput() : in;
 }
 
 TImageInput OpenInput(const std::string& in) {
     if (in == "-")
-        return OpenImage(std::make_unique<TFileStream>(STDIN_FILENO, false), kStandardInput);
+        return OpenImage(std::make_unique<TFileStream>(STDIN_FILENO, false), StandardInput());
     return OpenImage(in);
 }
 
@@ -82,7 +88,7 @@ void WriteToStandardOutput(const TDIB& image, const std::function<void(TStream&)
     try {
         out.WriteBuffer(bytes.Memory(), bytes.Size());
     } catch (const EWriteError&) {
-        throw EFCreateError(kStandardOutput, out.LastError());
+        throw EFCreateError(StandardOutput(), out.LastError());
     }
 }
 
