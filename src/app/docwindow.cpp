@@ -269,8 +269,7 @@ void Tmainform::CreateEditMenu() {
     for (size_t i = 0; i < acBlock.size(); ++i) {
         const TTransform transform = kBlockItems[i].Transform;
         // The table's texts are marked in the tool keys' context (ui/toolkeys.h).
-        acBlock[i] =
-            edit->addAction(BlockItemCaption(kBlockItems[i]));
+        acBlock[i] = edit->addAction(BlockItemCaption(kBlockItems[i]));
         acBlock[i]->setEnabled(false);
         ConnectGuarded(acBlock[i], [transform] { TransformBlock(Editor(), transform); });
     }
