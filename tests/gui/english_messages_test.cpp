@@ -41,7 +41,9 @@ std::string Named(std::string expected, const std::string& path) {
 }
 
 TEST_F(EnglishMessagesTest, UnreadableImagesAreNamedAroundTheReadersText) {
-    const std::string png = "\x89PNG\r\n\x1a\n";
+    // A PNG signature and a header chunk cut after two of its 13 bytes.
+    const std::string cutPng =
+        "\x89PNG\r\n\x1a\n" + std::string(3, '\0') + '\x0d' + "IHDR" + std::string(2, '\0');
     const struct {
         const char* name;
         std::string bytes;
@@ -49,7 +51,7 @@ TEST_F(EnglishMessagesTest, UnreadableImagesAreNamedAroundTheReadersText) {
     } cases[] = {
         {"empty.png", "", "%1 holds no image (画像データがありません)."},
         {"notes.png", "plain text", "%1 is not a PNG file (PNG LoadStream: Not PNG Format)."},
-        {"cut.png", png + std::string("\0\0\0\x0dIHDR\0\0", 14),
+        {"cut.png", cutPng,
          "%1 is cut short inside its PNG header (Read Header(PNG): Header truncated)."},
         {"bad.bmp", "BM\x01\x02", "%1 is not a valid BMP file (不正な DIB です)."},
         {"cut.gif", "GIF89a\x10", "%1 is cut short (the GIF data is cut short)."},
