@@ -217,24 +217,12 @@ Save over it?</translation>
         <translation>no GIF signature</translation>
     </message>
     <message>
-        <source>%1 は GIF ファイルではありません（%2）</source>
-        <translation>%1 is not a GIF file (%2).</translation>
-    </message>
-    <message>
         <source>GIF データが途中で切れています</source>
         <translation>the GIF data is cut short</translation>
     </message>
     <message>
-        <source>%1 は途中で切れています（%2）</source>
-        <translation>%1 is cut short (%2).</translation>
-    </message>
-    <message>
         <source>GIF のブロックの並びが正しくありません</source>
         <translation>the GIF blocks are out of order</translation>
-    </message>
-    <message>
-        <source>%1 の GIF データが壊れています（%2）</source>
-        <translation>The GIF data of %1 is damaged (%2).</translation>
     </message>
     <message>
         <source>GIF の画像データを展開できません</source>
@@ -253,16 +241,8 @@ Save over it?</translation>
         <translation>the GIF image is too large</translation>
     </message>
     <message>
-        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
-        <translation>The image of %1 is too large to read (%2).</translation>
-    </message>
-    <message>
         <source>フレームの色が合わせて256色を超えます</source>
         <translation>the frames have more than 256 colors together</translation>
-    </message>
-    <message>
-        <source>%1 はフレームの色が合わせて256色を超えるため、シートとして読み込めません（%2）</source>
-        <translation>%1 cannot be read as a sheet: its frames have more than 256 colors together (%2).</translation>
     </message>
     <message>
         <source>GIF に保存できるのは 1・4・8 ビットのパレット画像だけです</source>
@@ -407,7 +387,47 @@ Save over it?</translation>
     </message>
 </context>
 <context>
-    <name>PngError</name>
+    <name>ReadMessage</name>
+    <message>
+        <source>%1 には画像がありません（%2）</source>
+        <translation>%1 holds no image (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は正しい BMP ファイルではありません（%2）</source>
+        <translation>%1 is not a valid BMP file (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していない種類の BMP です（%2）</source>
+        <translation>%1 is a kind of BMP that is not supported (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は対応していないピクセル形式の BMP です（%2）</source>
+        <translation>%1 is a BMP with an unsupported pixel format (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は途中で切れています（%2）</source>
+        <translation>%1 is cut short (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
+        <translation>The image of %1 is too large to read (%2).</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません（%2）</source>
+        <translation>Cannot read %1 (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は GIF ファイルではありません（%2）</source>
+        <translation>%1 is not a GIF file (%2).</translation>
+    </message>
+    <message>
+        <source>%1 の GIF データが壊れています（%2）</source>
+        <translation>The GIF data of %1 is damaged (%2).</translation>
+    </message>
+    <message>
+        <source>%1 はフレームの色が合わせて256色を超えるため、シートとして読み込めません（%2）</source>
+        <translation>%1 cannot be read as a sheet: its frames have more than 256 colors together (%2).</translation>
+    </message>
     <message>
         <source>%1 は PNG ファイルではありません（%2）</source>
         <translation>%1 is not a PNG file (%2).</translation>
@@ -441,10 +461,6 @@ Save over it?</translation>
         <translation>%1 is a PNG with an unsupported interlace method (%2).</translation>
     </message>
     <message>
-        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
-        <translation>The image of %1 is too large to read (%2).</translation>
-    </message>
-    <message>
         <source>%1 の PNG はチャンクの順序が正しくありません（%2）</source>
         <translation>The PNG chunks of %1 are out of order (%2).</translation>
     </message>
@@ -467,37 +483,6 @@ Save over it?</translation>
     <message>
         <source>%1 は画像データの前で切れています（%2）</source>
         <translation>%1 is cut short before its image data (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ReadMessage</name>
-    <message>
-        <source>%1 には画像がありません（%2）</source>
-        <translation>%1 holds no image (%2).</translation>
-    </message>
-    <message>
-        <source>%1 は正しい BMP ファイルではありません（%2）</source>
-        <translation>%1 is not a valid BMP file (%2).</translation>
-    </message>
-    <message>
-        <source>%1 は対応していない種類の BMP です（%2）</source>
-        <translation>%1 is a kind of BMP that is not supported (%2).</translation>
-    </message>
-    <message>
-        <source>%1 は対応していないピクセル形式の BMP です（%2）</source>
-        <translation>%1 is a BMP with an unsupported pixel format (%2).</translation>
-    </message>
-    <message>
-        <source>%1 は途中で切れています（%2）</source>
-        <translation>%1 is cut short (%2).</translation>
-    </message>
-    <message>
-        <source>%1 の画像は大きすぎて読み込めません（%2）</source>
-        <translation>The image of %1 is too large to read (%2).</translation>
-    </message>
-    <message>
-        <source>%1 を読み込めません（%2）</source>
-        <translation>Cannot read %1 (%2).</translation>
     </message>
 </context>
 <context>

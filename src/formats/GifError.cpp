@@ -14,23 +14,25 @@ struct TGifErrorRow {
     const char* Message; // %1 the file, %2 the text; null: no read raises the code
 };
 
+// The messages are the read messages' own (image/ReadMessage.h), one translation for a sentence
+// every reader may say.
 constexpr TGifErrorRow kErrors[] = {
     {TGifError::NotGif, VARNET_TEXT("GifError", "GIF の署名がありません"),
-     VARNET_TEXT("GifError", "%1 は GIF ファイルではありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は GIF ファイルではありません（%2）")},
     {TGifError::Cut, VARNET_TEXT("GifError", "GIF データが途中で切れています"),
-     VARNET_TEXT("GifError", "%1 は途中で切れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は途中で切れています（%2）")},
     {TGifError::BadStructure, VARNET_TEXT("GifError", "GIF のブロックの並びが正しくありません"),
-     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の GIF データが壊れています（%2）")},
     {TGifError::BadImageData, VARNET_TEXT("GifError", "GIF の画像データを展開できません"),
-     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の GIF データが壊れています（%2）")},
     {TGifError::EmptyScreen, VARNET_TEXT("GifError", "GIF の画面の幅か高さが 0 です"),
-     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の GIF データが壊れています（%2）")},
     {TGifError::FrameOutside, VARNET_TEXT("GifError", "GIF のフレームが画面の外にはみ出しています"),
-     VARNET_TEXT("GifError", "%1 の GIF データが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の GIF データが壊れています（%2）")},
     {TGifError::TooLarge, VARNET_TEXT("GifError", "GIF の画像が大きすぎます"),
-     VARNET_TEXT("GifError", "%1 の画像は大きすぎて読み込めません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の画像は大きすぎて読み込めません（%2）")},
     {TGifError::TooManyColours, VARNET_TEXT("GifError", "フレームの色が合わせて256色を超えます"),
-     VARNET_TEXT("GifError",
+     VARNET_TEXT("ReadMessage",
                  "%1 はフレームの色が合わせて256色を超えるため、シートとして読み込めません（%2）")},
     {TGifError::NotIndexed,
      VARNET_TEXT("GifError", "GIF に保存できるのは 1・4・8 ビットのパレット画像だけです"), nullptr},
@@ -55,7 +57,7 @@ EGifError::EGifError(TGifError code)
 std::string EGifError::FileMessage(const std::string& file) const {
     const char* message = kErrors[size_t(code_)].Message;
     if (message == nullptr) return {};
-    return Fill(Translate("GifError", message), {file, Message()});
+    return Fill(Translate("ReadMessage", message), {file, Message()});
 }
 
 void ThrowGifError(int giflibCode) {

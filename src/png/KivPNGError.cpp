@@ -12,43 +12,45 @@ struct TPngErrorRow {
     const char* Message; // %1 the file, %2 the text, %3 the detail; null: no read raises the code
 };
 
+// The messages are the read messages' own (image/ReadMessage.h), one translation for a sentence
+// every reader may say.
 constexpr TPngErrorRow kErrors[] = {
     {TPngError::NotPng, "PNG LoadStream: Not PNG Format",
-     VARNET_TEXT("PngError", "%1 は PNG ファイルではありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は PNG ファイルではありません（%2）")},
     {TPngError::SecondHeader, "Read Header(PNG): appear two IHDR",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーが壊れています（%2）")},
     {TPngError::HeaderTooShort, "Read Header(PNG): Header too short",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーが壊れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーが壊れています（%2）")},
     {TPngError::HeaderTruncated, "Read Header(PNG): Header truncated",
-     VARNET_TEXT("PngError", "%1 は PNG ヘッダーの途中で切れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は PNG ヘッダーの途中で切れています（%2）")},
     {TPngError::BadColorType, "Read Header(PNG): Error ColorType",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにある色の種類が正しくありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーにある色の種類が正しくありません（%2）")},
     {TPngError::BadGreyDepth, "Read Header(PNG): Error Bitdepth",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::BadDepth, "Read Header(PNG): Error BitDepth",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::AlphaBelow8Bits, "Read Header(PNG): not Use AlphaChannel",
-     VARNET_TEXT("PngError", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG ヘッダーにあるビット深度が正しくありません（%2）")},
     {TPngError::BadCompression, "Read Header(PNG): not support Compression",
-     VARNET_TEXT("PngError", "%1 は対応していない圧縮方式の PNG です（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は対応していない圧縮方式の PNG です（%2）")},
     {TPngError::BadFilterMethod, "Read Header(PNG): not supprt Filter",
-     VARNET_TEXT("PngError", "%1 は対応していないフィルター方式の PNG です（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は対応していないフィルター方式の PNG です（%2）")},
     {TPngError::BadInterlace, "Read Header(PNG): not interlace type",
-     VARNET_TEXT("PngError", "%1 は対応していないインターレース方式の PNG です（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は対応していないインターレース方式の PNG です（%2）")},
     {TPngError::ImageTooLarge, "Read Header(PNG): Image too large",
-     VARNET_TEXT("PngError", "%1 の画像は大きすぎて読み込めません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の画像は大きすぎて読み込めません（%2）")},
     {TPngError::DataBeforeHeader, "Read Image (PNG): IDAT before IHDR",
-     VARNET_TEXT("PngError", "%1 の PNG はチャンクの順序が正しくありません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の PNG はチャンクの順序が正しくありません（%2）")},
     {TPngError::InflateStart, "PNG LoadStream: Error ZLIB",
-     VARNET_TEXT("PngError", "%1 の画像データを展開できません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の画像データを展開できません（%2）")},
     {TPngError::BadImageData, "Read Image (PNG): Read Error",
-     VARNET_TEXT("PngError", "%1 の画像データが壊れているか、足りません（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 の画像データが壊れているか、足りません（%2）")},
     {TPngError::ImageDataCut, "Read Image (PNG): Read Error",
-     VARNET_TEXT("PngError", "%1 は画像データの途中で切れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は画像データの途中で切れています（%2）")},
     {TPngError::ChunkCut, "Read Image (PNG): %s truncated",
-     VARNET_TEXT("PngError", "%1 は %3 チャンクの途中で切れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は %3 チャンクの途中で切れています（%2）")},
     {TPngError::FileCut, "Read Image (PNG): File truncated",
-     VARNET_TEXT("PngError", "%1 は画像データの前で切れています（%2）")},
+     VARNET_TEXT("ReadMessage", "%1 は画像データの前で切れています（%2）")},
     {TPngError::BadIdatSize, "Write PNG Param: Err IDAT Size(min:256  max:100000)", nullptr},
     {TPngError::CommentNotUtf8, "Write PNG Param: Comment is not UTF-8", nullptr},
     {TPngError::EmptyImage, "Write Image (PNG): Empty Image", nullptr},
@@ -82,7 +84,7 @@ std::string EKivPNG::FileMessage(const std::string& file) const {
         code_ == TPngError::ChunkCut && detail_ == "IDAT" ? TPngError::ImageDataCut : code_;
     const char* message = kErrors[size_t(code)].Message;
     if (message == nullptr) return {};
-    return Fill(Translate("PngError", message), {file, Message(), detail_});
+    return Fill(Translate("ReadMessage", message), {file, Message(), detail_});
 }
 
 bool EKivPNG::Cut() const {
